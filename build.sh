@@ -1,0 +1,80 @@
+#!/bin/bash
+# One entry point for developers and CI.
+#   ./build.sh test   install what is missing, build everything, run every test under Wine
+#   ./build.sh run    build the deliverables and lay them out in dist/ as the installation folder
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")" && pwd)"
+BUILD="${BUILD_DIR:-$ROOT/build}"
+DIST="$ROOT/dist"
+PREFIX="$BUILD/wineprefix"
+JOBS="$(nproc)"
+
+PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
+          wine wine32:i386 cmake ninja-build googletest)
+
+install_missing() {
+    local missing=()
+    for pkg in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "== installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo dpkg --add-architecture i386
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686-posix.cmake" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD" -j "$JOBS"
+}
+
+wine_env() {
+    export WINEPREFIX="$PREFIX" WINEARCH=win32 WINEDEBUG=-all LC_ALL=C.UTF-8 LANG=C.UTF-8
+}
+
+# The prefix is made once per build tree: no Gecko or Mono prompts, and the
+# null graphics driver so that windows, dialogs and message boxes work headless.
+make_prefix() {
+    [ -f "$PREFIX/.velsor-ready" ] && return
+    echo "== making the Wine prefix"
+    rm -rf "$PREFIX"
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w
+    touch "$PREFIX/.velsor-ready"
+}
+
+run_tests() {
+    wine_env
+    make_prefix
+    wineserver -p
+    trap 'wineserver -k || true' EXIT
+    # Start Wine's own services now, detached from any output pipe: started by
+    # the first test instead, they would inherit its pipe and CTest would wait
+    # for them until the time-out.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    cd "$BUILD"
+    ctest --output-on-failure -j "$JOBS" --timeout 300
+}
+
+lay_out_dist() {
+    rm -rf "$DIST"
+    mkdir -p "$DIST"
+    while read -r file; do
+        [ -n "$file" ] && cp "$file" "$DIST/"
+    done < "$BUILD/deliverables.txt"
+    echo "== deliverables in $DIST:"
+    ls -1 "$DIST"
+}
+
+case "${1:-test}" in
+    test) install_missing; configure_and_build; run_tests ;;
+    run)  install_missing; configure_and_build; lay_out_dist ;;
+    *)    echo "usage: $0 test|run" >&2; exit 2 ;;
+esac

@@ -1,0 +1,38 @@
+cmake_minimum_required(VERSION 3.20)
+# Checks one deliverable with objdump: a 32-bit PE image that imports Windows
+# system DLLs only (plug-ins also VelsorBar.dll) and exports what it promises.
+# -DOBJDUMP= -DFILE= -DEXPORTS=a|b|c
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${FILE}")
+endif()
+if(NOT dump MATCHES "file format pei-i386")
+  message(FATAL_ERROR "${FILE} is not a 32-bit PE image")
+endif()
+
+set(allowed kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll shlwapi.dll
+    ole32.dll oleaut32.dll comctl32.dll comdlg32.dll version.dll wininet.dll
+    msvcrt.dll urlmon.dll uxtheme.dll)
+get_filename_component(self ${FILE} NAME)
+string(TOLOWER "${self}" self)
+if(NOT self STREQUAL "velsorbar.dll")
+  list(APPEND allowed velsorbar.dll)
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+foreach(line IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${line}")
+  string(STRIP "${dll}" dll)
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll IN_LIST allowed)
+    message(FATAL_ERROR "${FILE} imports ${dll}, which is not a Windows system DLL")
+  endif()
+  message(STATUS "${self}: imports ${dll}")
+endforeach()
+
+string(REPLACE "|" ";" EXPORTS "${EXPORTS}")
+foreach(name IN LISTS EXPORTS)
+  if(NOT dump MATCHES "\\][ \t]+[^\r\n]*${name}")
+    message(FATAL_ERROR "${FILE} does not export ${name}")
+  endif()
+endforeach()
