@@ -1,5 +1,7 @@
 #include "CString.h"
 
+#include "DebugBox.h"
+
 #include <windows.h>
 #include <limits.h>
 #include <mbctype.h>
@@ -12,8 +14,6 @@
 #include <new>
 
 namespace {
-
-const char kDebugCaption[] = "Velsor Debug Error Dialog";
 
 // Text, terminator and four spare bytes for an in-place editor.
 const size_t kBufferExtra = 5;
@@ -482,11 +482,11 @@ void CString::Init()
 int CString::AllocBuffer(int n)
 {
     if (n < 0) {
-        MessageBoxA(nullptr, "10 - CString - Bad Allocation Nagative value", kDebugCaption, MB_OK | MB_ICONERROR);
+        ShowDebugError("10 - CString - Bad Allocation Nagative value");
         n = n == INT_MIN ? INT_MAX : -n;
     }
     if (n == INT_MAX) {
-        MessageBoxA(nullptr, "11 - CString - bad Allocation size", kDebugCaption, MB_OK | MB_ICONERROR);
+        ShowDebugError("11 - CString - bad Allocation size");
         return 0;
     }
     if (n == 0) {
