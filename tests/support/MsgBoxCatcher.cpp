@@ -63,6 +63,13 @@ std::string ButtonList(HWND box)
     return list;
 }
 
+// Wine reports the activation of other processes' windows to this thread's
+// hook too; only boxes of the calling thread are ours to record and press.
+bool IsOwnWindow(HWND window)
+{
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
 }  // namespace
 
 MsgBoxCatcher::MsgBoxCatcher(int button) : m_button(button)
@@ -90,7 +97,7 @@ int MsgBoxCatcher::NextButton()
 
 LRESULT CALLBACK MsgBoxCatcher::HookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE && t_catcher && IsDialog((HWND)wParam))
+    if (code == HCBT_ACTIVATE && t_catcher && IsDialog((HWND)wParam) && IsOwnWindow((HWND)wParam))
         t_catcher->OnActivate((HWND)wParam);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
