@@ -13,7 +13,6 @@
 #include "CStr.h"
 #include "CString.h"
 #include "MsgBoxCatcher.h"
-#include "SingleBox.h"
 
 namespace {
 
@@ -442,9 +441,8 @@ TEST(CString, NegativeAllocationShowsItsBoxAndGoesOn)
     MsgBoxCatcher catcher;
     ProbeString s;
     EXPECT_EQ(3, s.Alloc(-3));
-    const CaughtBox* shown = SingleBox(catcher);
-    ASSERT_NE(nullptr, shown);
-    const CaughtBox& box = *shown;
+    ASSERT_EQ(1u, catcher.Count());
+    const CaughtBox& box = catcher.Boxes()[0];
     EXPECT_TRUE(box.isMessageBox);
     EXPECT_EQ("10 - CString - Bad Allocation Nagative value", box.text);
     EXPECT_EQ("Velsor Debug Error Dialog", box.caption);
@@ -459,9 +457,8 @@ TEST(CString, LargestSizeShowsItsBoxAndLeavesTheStringAlone)
     ProbeString s("keep");
     char* buffer = s.Data();
     EXPECT_EQ(0, s.Alloc(INT_MAX));
-    const CaughtBox* shown = SingleBox(catcher);
-    ASSERT_NE(nullptr, shown);
-    const CaughtBox& box = *shown;
+    ASSERT_EQ(1u, catcher.Count());
+    const CaughtBox& box = catcher.Boxes()[0];
     EXPECT_EQ("11 - CString - bad Allocation size", box.text);
     EXPECT_EQ("Velsor Debug Error Dialog", box.caption);
     EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);

@@ -11,7 +11,6 @@
 #include "CString.h"
 #include "MsgBoxCatcher.h"
 #include "ParseQuery.h"
-#include "SingleBox.h"
 
 namespace {
 
@@ -120,8 +119,8 @@ TEST(ParseQuery, TextAfterTheFiftiethArgumentShowsTheBox)
         SCOPED_TRACE(c.name);
         MsgBoxCatcher catcher;
         CParseQuery query(c.text.c_str(), '?', '&');
-        const CaughtBox* box = SingleBox(catcher);
-        ASSERT_NE(nullptr, box);
+        ASSERT_EQ(1u, catcher.Count());
+        const CaughtBox* box = &catcher.Boxes()[0];
         EXPECT_EQ("12 - Number of  arguments is too high", box->text);
         EXPECT_EQ("Velsor Debug Error Dialog", box->caption);
         EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box->icon);
