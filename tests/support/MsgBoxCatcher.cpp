@@ -90,7 +90,10 @@ int MsgBoxCatcher::NextButton()
 
 LRESULT CALLBACK MsgBoxCatcher::HookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE && t_catcher && IsDialog((HWND)wParam))
+    // Under Wine the hook also sees the activation of other processes'
+    // windows; only this thread's own boxes are caught.
+    if (code == HCBT_ACTIVATE && t_catcher && IsDialog((HWND)wParam) &&
+        GetWindowThreadProcessId((HWND)wParam, nullptr) == GetCurrentThreadId())
         t_catcher->OnActivate((HWND)wParam);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
