@@ -46,18 +46,26 @@ int MinutesToSeconds(int minutes)
 
 }  // namespace
 
+CSettings* CSettings::s_pInstance = NULL;
+
 CSettings* CSettings::Instance()
 {
-    static CSettings* settings = NULL;
-    if (settings != NULL)
-        return settings;
+    if (s_pInstance != NULL)
+        return s_pInstance;
     try {
         Environment system = { NULL, NULL };
-        settings = new CSettings(system);
+        s_pInstance = new CSettings(system);
     } catch (const std::bad_alloc&) {
-        settings = NULL;
+        s_pInstance = NULL;
     }
-    return settings;
+    return s_pInstance;
+}
+
+CSettings* CSettings::ReplaceInstance(CSettings* settings)
+{
+    CSettings* previous = s_pInstance;
+    s_pInstance = settings;
+    return previous;
 }
 
 CSettings::CSettings(const Environment& environment)

@@ -141,6 +141,11 @@ protected:
     // Builds and loads settings of their own, apart from the process's.
     explicit CSettings(const Environment& environment);
 
+    // Puts other settings in place of the process's (NULL: the next
+    // Instance call makes them afresh); returns the ones replaced. The
+    // caller keeps ownership of both.
+    static CSettings* ReplaceInstance(CSettings* settings);
+
 private:
     void SetDefaults();
     void Load();
@@ -160,6 +165,8 @@ private:
     static int WriteProductValue(const char* name, const char* text);
     static int QueryText(HKEY key, const char* name, char* dest, DWORD size);
     static const char* Text(const CString& text);
+
+    static CSettings* s_pInstance;
 
     long (*m_clock)();
     CString m_UiLibraryPath;

@@ -17,6 +17,8 @@ class TestSettings : public CSettings {
 public:
     TestSettings(long (*clock)(), const char* uiLibraryPath) : CSettings(MakeEnvironment(clock, uiLibraryPath)) {}
 
+    using CSettings::ReplaceInstance;
+
 private:
     static Environment MakeEnvironment(long (*clock)(), const char* uiLibraryPath)
     {

@@ -397,3 +397,17 @@ TEST_F(SettingsStore, ProcessSettingsAreMadeOnceFromTheRegistry)
     EXPECT_EQ(install.Path(), settings->GetSysPath());
     EXPECT_EQ(0u, catcher.Count());
 }
+
+TEST_F(SettingsStore, OtherSettingsCanStandInForTheProcessSettings)
+{
+    auto own = Load();
+    EXPECT_EQ(nullptr, TestSettings::ReplaceInstance(own.get()));
+    EXPECT_EQ(own.get(), CSettings::Instance());
+    EXPECT_EQ(own.get(), TestSettings::ReplaceInstance(NULL));
+    // Afterwards the process makes its own again, from the registry.
+    ASSERT_TRUE(SetProduct("SysPath", "C:\\elsewhere\\"));
+    CSettings* made = CSettings::Instance();
+    ASSERT_NE(nullptr, made);
+    EXPECT_NE(own.get(), made);
+    EXPECT_STREQ("C:\\elsewhere\\", made->GetSysPath());
+}
