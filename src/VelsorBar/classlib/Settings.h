@@ -66,6 +66,8 @@ public:
     void SetToolbar(int toolbar);
     void ToggleToolbar();
     void SetEngine(const char* engine);
+    // The name of the current search engine ("Engine").
+    const char* GetEngine() const;
 
     // 0 FAQ, 1 tour, 2 feedback, 3 contents, anything else the home page.
     const char* GetHelpURL(int kind) const;

@@ -77,6 +77,11 @@ void CSettings::SetEngine(const char* engine)
     WriteSetting("Engine", engine);
 }
 
+const char* CSettings::GetEngine() const
+{
+    return Text(m_EngineName);
+}
+
 const char* CSettings::GetHelpURL(int kind) const
 {
     switch (kind) {

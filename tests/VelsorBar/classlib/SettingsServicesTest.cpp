@@ -68,19 +68,20 @@ TEST_F(SettingsServices, ToolbarAndEngineAreWrittenAtOnce)
     EXPECT_EQ(1, settings->GetToolbar());
     EXPECT_EQ("Yes", Product("Toolbar"));
 
+    EXPECT_STREQ("Pelton", settings->GetEngine());
     settings->SetEngine("Dravel");
-    EXPECT_STREQ("Dravel", settings->m_EngineName.GetBuffer(0));
+    EXPECT_STREQ("Dravel", settings->GetEngine());
     EXPECT_EQ("Dravel", Product("Engine"));
     // A later start reads back what was written.
     auto reloaded = Load();
     EXPECT_EQ(1, reloaded->GetToolbar());
-    EXPECT_STREQ("Dravel", reloaded->m_EngineName.GetBuffer(0));
+    EXPECT_STREQ("Dravel", reloaded->GetEngine());
 
     RemoveProductKey();
     settings->SetToolbar(0);
     settings->SetEngine("Zeb");
     EXPECT_EQ(0, settings->GetToolbar());
-    EXPECT_STREQ("Zeb", settings->m_EngineName.GetBuffer(0));
+    EXPECT_STREQ("Zeb", settings->GetEngine());
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kProductKey));
 }
 
