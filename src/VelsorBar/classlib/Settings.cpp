@@ -29,11 +29,33 @@ const char* Message(int id)
     return text ? text : "";
 }
 
-// Leading blanks, an optional sign and decimal digits; 0 without digits.
-int Decimal(const char* text)
-{
-    return static_cast<int>(strtol(text, NULL, 10));
-}
+// Keys of "Velsor.ini" and the fields they set.
+const struct {
+    const char* key;
+    CString CSettings::*text;
+} kIniTexts[] = {
+    { "redir", &CSettings::m_RedirectURL },     { "getimage", &CSettings::m_ImageURL },
+    { "sv", &CSettings::m_ServerHost },         { "sv-bak", &CSettings::m_BackupServerHost },
+    { "content", &CSettings::m_ContentsURL },   { "FAQ", &CSettings::m_FAQURL },
+    { "tour", &CSettings::m_TourURL },          { "feedback", &CSettings::m_FeedbackURL },
+    { "verHP", &CSettings::m_HomeURL },
+};
+const struct {
+    const char* key;
+    int CSettings::*number;
+} kIniNumbers[] = {
+    { "pt", &CSettings::m_nServerPort },        { "pt-bak", &CSettings::m_nBackupServerPort },
+    { "rmenu", &CSettings::m_nRMenu },          { "ptinter", &CSettings::m_nPatchAskDays },
+    { "verinter", &CSettings::m_nVersionAskDays },
+};
+// Pages of the "Data" folder, named without their ".html".
+const struct {
+    const char* key;
+    CString CSettings::*page;
+} kIniPages[] = {
+    { "main", &CSettings::m_MainPage }, { "body", &CSettings::m_BodyPage }, { "side", &CSettings::m_SidePage },
+    { "top", &CSettings::m_TopPage },   { "bottom", &CSettings::m_BottomPage },
+};
 
 int MinutesToSeconds(int minutes)
 {
@@ -219,42 +241,15 @@ void CSettings::ApplyIniLine(char* line)
     if (lineFeed != NULL)
         *lineFeed = '\0';
 
-    static const struct {
-        const char* key;
-        CString CSettings::*text;
-    } texts[] = {
-        { "redir", &CSettings::m_RedirectURL },     { "getimage", &CSettings::m_ImageURL },
-        { "sv", &CSettings::m_ServerHost },         { "sv-bak", &CSettings::m_BackupServerHost },
-        { "content", &CSettings::m_ContentsURL },   { "FAQ", &CSettings::m_FAQURL },
-        { "tour", &CSettings::m_TourURL },          { "feedback", &CSettings::m_FeedbackURL },
-        { "verHP", &CSettings::m_HomeURL },
-    };
-    static const struct {
-        const char* key;
-        int CSettings::*number;
-    } numbers[] = {
-        { "pt", &CSettings::m_nServerPort },        { "pt-bak", &CSettings::m_nBackupServerPort },
-        { "rmenu", &CSettings::m_nRMenu },          { "ptinter", &CSettings::m_nPatchAskDays },
-        { "verinter", &CSettings::m_nVersionAskDays },
-    };
-    // Pages of the "Data" folder, named without their ".html".
-    static const struct {
-        const char* key;
-        CString CSettings::*page;
-    } pages[] = {
-        { "main", &CSettings::m_MainPage }, { "body", &CSettings::m_BodyPage }, { "side", &CSettings::m_SidePage },
-        { "top", &CSettings::m_TopPage },   { "bottom", &CSettings::m_BottomPage },
-    };
-
-    for (const auto& entry : texts) {
+    for (const auto& entry : kIniTexts) {
         if (strcmp(key, entry.key) == 0)
             this->*entry.text = value;
     }
-    for (const auto& entry : numbers) {
+    for (const auto& entry : kIniNumbers) {
         if (strcmp(key, entry.key) == 0)
             this->*entry.number = Decimal(value);
     }
-    for (const auto& entry : pages) {
+    for (const auto& entry : kIniPages) {
         if (strcmp(key, entry.key) == 0)
             (this->*entry.page).Format("%sData\\%s.html", Text(m_SysPath), value);
     }
@@ -400,6 +395,11 @@ int CSettings::QueryText(HKEY key, const char* name, char* dest, DWORD size)
         return 0;
     dest[length] = '\0';
     return 1;
+}
+
+int CSettings::Decimal(const char* text)
+{
+    return static_cast<int>(strtol(text, NULL, 10));
 }
 
 const char* CSettings::Text(const CString& text)

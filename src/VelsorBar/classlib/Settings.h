@@ -166,6 +166,8 @@ private:
     static HKEY OpenProductKey(REGSAM access);
     static int WriteProductValue(const char* name, const char* text);
     static int QueryText(HKEY key, const char* name, char* dest, DWORD size);
+    // Leading blanks, an optional sign and decimal digits; 0 without digits.
+    static int Decimal(const char* text);
     static const char* Text(const CString& text);
 
     static CSettings* s_pInstance;

@@ -4,7 +4,6 @@
 #include "Settings.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -169,7 +168,7 @@ int CSettings::ListedRightToLeft(WORD language) const
         char* lineFeed = strchr(line, '\n');
         if (lineFeed != NULL)
             *lineFeed = '\0';
-        listed = atoi(line) == language;
+        listed = Decimal(line) == language;
     }
     fclose(file);
     return listed;
@@ -207,7 +206,7 @@ int CSettings::ReadUpdateTime(int& updateTime)
     int read = QueryText(key, "Update", text, sizeof text);
     RegCloseKey(key);
     if (read)
-        updateTime = atoi(text);
+        updateTime = Decimal(text);
     return read;
 }
 

@@ -27,8 +27,9 @@ TEST_F(SettingsServices, ModeLettersAndNumbers)
     for (const auto& c : indexes) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
         DeleteProduct("Mode");
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(SetProduct("Mode", c.stored));
+        }
         EXPECT_EQ(c.index, Load()->GetModeIndex());
     }
 }
@@ -129,11 +130,13 @@ TEST_F(SettingsServices, RightToLeftByLanguageAndVerLst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileA(install.File("ver.lst").c_str());
-        if (c.verLst)
+        if (c.verLst) {
             ASSERT_TRUE(WriteFileBytes(install.File("ver.lst"), c.verLst));
+        }
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kWindowsKey);
-        if (c.windows)
+        if (c.windows) {
             ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kWindowsKey, "Version", c.windows));
+        }
         uiLibrary = BinPath(c.library);
         auto settings = Load();
         EXPECT_EQ(c.expected, settings->GetRightToLeft());

@@ -37,8 +37,9 @@ TEST_F(SettingsStore, MissingProductKeyOrSysPathReportsOnceAndKeepsDefaults)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RemoveProductKey();
-        if (c.keyExists)
+        if (c.keyExists) {
             ASSERT_TRUE(SetProduct("Install", "1"));
+        }
         catcher.Clear();
         auto settings = Load();
         ASSERT_EQ(1u, catcher.Count());
@@ -59,8 +60,9 @@ TEST_F(SettingsStore, MissingProductKeyOrSysPathReportsOnceAndKeepsDefaults)
         EXPECT_STREQ("", settings->GetSaveFolder());
         EXPECT_EQ("Velsor", Str(settings->m_ProductName));
         // "Install" is left as it was: loading stopped before it.
-        if (c.keyExists)
+        if (c.keyExists) {
             EXPECT_EQ("1", Product("Install"));
+        }
     }
 }
 
@@ -276,8 +278,9 @@ TEST_F(SettingsStore, BrowserVersionFromItsFirstCharacter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "no key");
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kBrowserKey);
-        if (c.value)
+        if (c.value) {
             ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "Version", c.value));
+        }
         EXPECT_EQ(c.expected, Load()->GetIEVersion());
     }
 }
