@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "EngineList.h"
 #include "MsgBoxCatcher.h"
 #include "RegistrySandbox.h"
+#include "SettingsFixture.h"
 #include "TestFiles.h"
 
 namespace {
@@ -122,9 +124,9 @@ void ExpectEmpty(const CEngineList& list)
     EXPECT_STREQ("untouched", data.EngineName());
 }
 
-// Every test runs with its own installation folder named by the product key
-// of a private registry, so the settings read by the list point there; any
-// box is caught.
+// Every test runs with settings of its own, loaded from a private registry
+// whose product key names the test's folder as the installation folder and
+// "Tamsel" as the engine; any box is caught.
 class EngineListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,7 +134,11 @@ protected:
         ASSERT_TRUE(m_registry.Ok());
         ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKey, "SysPath", m_folder.Path().c_str()));
         ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKey, "Engine", "Tamsel"));
+        m_settings.reset(new TestSettings(nullptr, nullptr));
+        m_replaced = TestSettings::ReplaceInstance(m_settings.get());
     }
+
+    void TearDown() override { TestSettings::ReplaceInstance(m_replaced); }
 
     std::string File(const std::string& name) const { return m_folder.File(name); }
     void WriteSelection(const std::string& lines) { ASSERT_TRUE(WriteFileBytes(File("engines.lst"), lines)); }
@@ -147,6 +153,8 @@ protected:
     TempDir m_folder;
     RegistrySandbox m_registry;
     MsgBoxCatcher m_catcher;
+    std::unique_ptr<TestSettings> m_settings;
+    CSettings* m_replaced = nullptr;
 };
 
 }  // namespace
