@@ -8,7 +8,7 @@
 namespace {
 
 // The text of a BSTR in the system code page; false when it cannot be made.
-// The string frees nothing of the BSTR.
+// The BSTR stays the caller's to free.
 bool TextOf(BSTR text, CString& out)
 {
     try {
