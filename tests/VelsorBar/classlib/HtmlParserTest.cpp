@@ -131,6 +131,8 @@ const PageCase kPages[] = {
       "text @0'a\\x00b'\ntag @4't\\x00g' open\nattr @8'x\\x00' = @11'\\x00'\nendTag\ntext @13'\\x00'\n" },
     { "length shorter than the text", "ab<c>de", 4, "text @0'ab'\ntag @3'c' open\nendTag\n" },
     { "empty text", "", -1, "" },
+    { "NUL ends a text of unknown length", std::string("a<b>c\0<d>", 9), -1, "text @0'a'\ntag @2'b' open\nendTag\ntext @4'c'\n" },
+    { "negative length reads nothing", "<a>", -5, "" },
     { "document type is a tag named with '!'", "<!DOCTYPE html>", -1, "tag @1'!DOCTYPE' open\nattr @10'html'\nendTag\n" },
     { "blanks before the name", "< \ta>", -1, "tag @3'a' open\nendTag\n" },
     { "empty tags report nothing", "<>x</>", -1, "text @2'x'\n" },
@@ -182,6 +184,22 @@ TEST(HtmlParser, NullTextCallsNothing)
     CCharSequence nullView;
     recorder.parse(nullView);
     EXPECT_EQ("poison", trace);
+}
+
+TEST(HtmlParser, EachParseStartsInText)
+{
+    // The walk's state is its own: a tag cut by the end of one text does not
+    // continue into the next one given to the same parser.
+    char first[] = "<a b='x";
+    char second[] = "y'>z";
+    std::string trace;
+    TraceRecorder recorder(first, trace);
+    recorder.parse(first, -1);
+    recorder.parse(second, -1);
+    std::string offset = std::to_string(second - first);
+    EXPECT_EQ("init @0'<a b=\'x'\ntag @1'a' open\nendTag\nendParse\n"
+              "init @" + offset + "'y\'>z'\ntext @" + offset + "'y\'>z'\nendParse\n",
+              trace);
 }
 
 TEST(HtmlParser, OnlyTheSixWhiteSpaceBytesSeparate)
