@@ -92,29 +92,9 @@ void CHtmlParser::parse(CCharSequence& input)
     endParse();
 }
 
-void CHtmlParser::walk(CCharSequence& input)
-{
-    if (input.getLen() < 0)
-        return;
-    char* p = input.getBase();
-    char* end = input.getEnd();
-    Cursor cursor = { p, 0, 0, 0, CCharSequence(), CCharSequence() };
-    unsigned state = 0;
-    for (;;) {
-        p = SkipIdle(state, p, end);
-        if (p == end)
-            break;
-        uint32_t cell = kDirect.cell[state][static_cast<unsigned char>(*p)];
-        perform(cell >> 8, cursor, p);
-        state = cell & 0xFF;
-        if (state == HtmlTable::kFinished)
-            return;
-        ++p;
-    }
-    perform(kDirect.cell[state][HtmlTable::kEndColumn] >> 8, cursor, end);
-}
-
-void CHtmlParser::perform(unsigned actions, Cursor& cursor, char* p)
+// Runs a cell's actions at position p, first action first. Inlined into the
+// walk: a call per transition costs a good part of the throughput.
+inline __attribute__((always_inline)) void CHtmlParser::perform(unsigned actions, Cursor& cursor, char* p)
 {
     for (; actions; actions >>= 4) {
         switch (actions & 0xF) {
@@ -175,6 +155,28 @@ void CHtmlParser::perform(unsigned actions, Cursor& cursor, char* p)
         }
         }
     }
+}
+
+void CHtmlParser::walk(CCharSequence& input)
+{
+    if (input.getLen() < 0)
+        return;
+    char* p = input.getBase();
+    char* end = input.getEnd();
+    Cursor cursor = { p, 0, 0, 0, CCharSequence(), CCharSequence() };
+    unsigned state = 0;
+    for (;;) {
+        p = SkipIdle(state, p, end);
+        if (p == end)
+            break;
+        uint32_t cell = kDirect.cell[state][static_cast<unsigned char>(*p)];
+        perform(cell >> 8, cursor, p);
+        state = cell & 0xFF;
+        if (state == HtmlTable::kFinished)
+            return;
+        ++p;
+    }
+    perform(kDirect.cell[state][HtmlTable::kEndColumn] >> 8, cursor, end);
 }
 
 void CHtmlParser::initParse(CCharSequence&)
