@@ -111,6 +111,8 @@ constexpr int kRows[78][7] = {
     { kFinished, 0, 0, 0, 0, 0, 0 },
 };
 
+static_assert(kRows[77][0] == kFinished && kRows[76][0] == 15, "77 rows, then the end row");
+
 const int kStates = 16;
 // A column per byte value, and one for the end of the input.
 const int kEndColumn = 256;
