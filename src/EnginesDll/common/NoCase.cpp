@@ -9,19 +9,6 @@ char FoldAscii(char c)
 
 }  // namespace
 
-int EqualsNoCaseN(const char* a, const char* b, int n)
-{
-    if (!a || !b)
-        return 0;
-    for (int i = 0; i < n; ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return 0;
-        if (a[i] == '\0')
-            return 1;
-    }
-    return 1;
-}
-
 int EqualsNoCase(const char* a, const char* b)
 {
     if (!a || !b)

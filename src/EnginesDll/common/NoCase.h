@@ -5,6 +5,3 @@
 
 // 1 when both texts are present and equal ignoring ASCII case, else 0.
 int EqualsNoCase(const char* a, const char* b);
-// 1 when both texts are present and their first n bytes are equal ignoring
-// ASCII case (shorter texts must then be equal whole), else 0.
-int EqualsNoCaseN(const char* a, const char* b, int n);

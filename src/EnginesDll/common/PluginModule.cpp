@@ -11,11 +11,6 @@ CEngineData* g_engine = nullptr;
 
 }  // namespace
 
-CParseCollection* ModuleCollection()
-{
-    return g_collection;
-}
-
 CEngineData* ModuleEngine()
 {
     return g_engine;

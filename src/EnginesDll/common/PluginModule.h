@@ -8,12 +8,9 @@
 
 #include <new>
 
-#include "PluginApi.h"
-
 class CParseCollection;
 class CEngineData;
 
-CParseCollection* ModuleCollection();
 CEngineData* ModuleEngine();
 
 // Empties and deletes the module collection, if any.
