@@ -6,6 +6,7 @@
 
 #include "EngineData.h"
 #include "HtmlDocument.h"
+#include "ObjectURL.h"
 #include "ObjectsList.h"
 #include "ParseCollection.h"
 #include "TestFiles.h"
@@ -76,8 +77,8 @@ PluginLibrary::PluginLibrary(const std::string& name)
     m_module = LoadLibraryA(BinPath(name + ".dll").c_str());
     if (!m_module)
         return;
-    m_collect = reinterpret_cast<CollectProc>(GetProcAddress(m_module, "Collect"));
-    m_release = reinterpret_cast<ReleaseProc>(GetProcAddress(m_module, "Release"));
+    m_collect = reinterpret_cast<CollectProc>(reinterpret_cast<void*>(GetProcAddress(m_module, "Collect")));
+    m_release = reinterpret_cast<ReleaseProc>(reinterpret_cast<void*>(GetProcAddress(m_module, "Release")));
 }
 
 PluginLibrary::~PluginLibrary()

@@ -1,5 +1,6 @@
 #include "ResultTransfer.h"
 
+#include "ObjectURL.h"
 #include "ObjectsList.h"
 #include "CResultTable.h"
 

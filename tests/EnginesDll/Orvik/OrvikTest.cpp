@@ -36,7 +36,7 @@ std::string RowsPage(int first, int last, const std::string& trailer = "")
     return Page(body + trailer + "</TBODY></TABLE>");
 }
 
-PluginRun Run(const std::string& html, const std::string& pageURL = kPageURL)
+PluginRun RunOrvik(const std::string& html, const std::string& pageURL = kPageURL)
 {
     PluginRun run;
     EXPECT_TRUE(RunPlugin("Orvik", kSettings, html, pageURL, &run));
@@ -62,7 +62,7 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
 
 TEST(Orvik, ReadsEveryResultOfTheFixture)
 {
-    PluginRun run = Run(HtmlFixture("EnginesDll/Orvik/fixtures/results.html"));
+    PluginRun run = RunOrvik(HtmlFixture("EnginesDll/Orvik/fixtures/results.html"));
     const PluginItem expected[] = {
         { "http://www.redcar.example/", "", "Red Car Club", "Club of red car owners since 1990. http://www.redcar.example/",
           "11." },
@@ -111,7 +111,7 @@ TEST(Orvik, CountsResultsAtEachOpeningRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectNumbered(Run(c.html), 1, c.items);
+        ExpectNumbered(RunOrvik(c.html), 1, c.items);
     }
 }
 
@@ -123,12 +123,12 @@ TEST(Orvik, LaterAndNestedTablesAreSkippedOnceStopped)
     inner += "<TR><TD></TD></TR></TBODY></TABLE>";
     std::string html = Page("<TABLE><TBODY><TR><TD>" + inner + "</TD></TR></TBODY></TABLE>" +
                             "<TABLE><TBODY>" + Row(20) + Row(21) + "<TR><TD></TD></TR></TBODY></TABLE>");
-    ExpectNumbered(Run(html), 1, 8);
+    ExpectNumbered(RunOrvik(html), 1, 8);
 }
 
 TEST(Orvik, KeepsAtMostOneHundredResults)
 {
-    PluginRun run = Run(RowsPage(1, 120, "<TR><TD></TD></TR>"));
+    PluginRun run = RunOrvik(RowsPage(1, 120, "<TR><TD></TD></TR>"));
     ExpectNumbered(run, 1, 100);
 }
 
@@ -139,7 +139,7 @@ TEST(Orvik, ATableClosingOnARowNumberedOneEmptiesThatRow)
         std::string row = std::string("<TR><TD>") + number +
                           "&nbsp;</TD><TD><A href=\"http://r.example/\">Title</A>Before <TABLE></TABLE>After "
                           "<SPAN>http://r.example/</SPAN></TD></TR>";
-        PluginRun run = Run(Page("<TABLE><TBODY>" + row + Row(2) + Row(3) + Row(4) + Row(5) + Row(6) +
+        PluginRun run = RunOrvik(Page("<TABLE><TBODY>" + row + Row(2) + Row(3) + Row(4) + Row(5) + Row(6) +
                                  "<TR><TD></TD></TR></TBODY></TABLE>"));
         ASSERT_EQ(6u, run.items.size());
         bool one = std::string(number) == "1.";
@@ -174,7 +174,7 @@ TEST(Orvik, ChoosesNextAndPreviousPages)
         for (const std::string& link : c.links)
             body += "<A href=\"" + std::string(kSearch) + link + "\">Page</A> ";
         std::string pageURL = std::string(kSearch) + (*c.current ? std::string("&first=") + c.current : "");
-        PluginRun run = Run(Page(body), pageURL);
+        PluginRun run = RunOrvik(Page(body), pageURL);
         EXPECT_EQ(c.next.empty() ? "" : kSearch + c.next, run.nextURL);
         EXPECT_EQ(c.prev.empty() ? "" : kSearch + c.prev, run.prevURL);
         EXPECT_TRUE(run.items.empty());
@@ -199,7 +199,7 @@ TEST(Orvik, PagingLinksNeedTextTheSearchAndThePagesPath)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PluginRun run = Run(Page(c.anchor));
+        PluginRun run = RunOrvik(Page(c.anchor));
         EXPECT_EQ(c.taken, run.hasNext);
     }
 }

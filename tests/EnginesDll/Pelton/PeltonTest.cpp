@@ -43,7 +43,7 @@ std::string CellsPage(int first, int last, int perCell)
     return Page(body + "</TBODY></TABLE>");
 }
 
-PluginRun Run(const std::string& html, const std::string& pageURL = kPageURL,
+PluginRun RunPelton(const std::string& html, const std::string& pageURL = kPageURL,
               const PluginSettings& settings = Settings())
 {
     PluginRun run;
@@ -68,7 +68,7 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
 
 TEST(Pelton, ReadsEveryResultOfTheFixture)
 {
-    PluginRun run = Run(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"));
+    PluginRun run = RunPelton(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"));
     const PluginItem expected[] = {
         { "http://www.redcar.example/models list.html", "http://www.redcar.example/models list.html",
           "Red Car Models", "Every red car model of the year, with pictures. http://www.redcar.example/models list.html",
@@ -99,7 +99,7 @@ TEST(Pelton, NextRuleQkwKeepsTheFirstQualifyingLink)
     const std::string fixture = HtmlFixture("EnginesDll/Pelton/fixtures/results.html");
     for (const char* rule : { "qkw", "QKW", "Qkw" }) {
         SCOPED_TRACE(rule);
-        PluginRun run = Run(fixture, kPageURL, Settings(rule));
+        PluginRun run = RunPelton(fixture, kPageURL, Settings(rule));
         EXPECT_EQ(std::string(kQuery) + "30", run.nextURL);
         EXPECT_EQ(std::string(kQuery) + "0", run.prevURL);
     }
@@ -120,7 +120,7 @@ TEST(Pelton, StopsOnceNineResultsAreComplete)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PluginRun run = Run(c.html);
+        PluginRun run = RunPelton(c.html);
         ExpectNumbered(run, 1, c.items);
     }
 }
@@ -131,7 +131,7 @@ TEST(Pelton, NestedCellsAreNotReadTwiceOnceStopped)
     for (int n = 1; n <= 15; ++n)
         inner += "<TR><TD>" + Result(n) + "</TD></TR>";
     inner += "</TBODY></TABLE>";
-    PluginRun run = Run(Page("<TABLE><TBODY><TR><TD>" + inner + "</TD></TR></TBODY></TABLE>"));
+    PluginRun run = RunPelton(Page("<TABLE><TBODY><TR><TD>" + inner + "</TD></TR></TBODY></TABLE>"));
     ExpectNumbered(run, 1, 15);
 }
 
@@ -140,7 +140,7 @@ TEST(Pelton, KeepsAtMostOneHundredResults)
     std::string cell;
     for (int n = 1; n <= 120; ++n)
         cell += Result(n);
-    PluginRun run = Run(Page("<TABLE><TBODY><TR><TD>" + cell + "</TD></TR></TBODY></TABLE>"));
+    PluginRun run = RunPelton(Page("<TABLE><TBODY><TR><TD>" + cell + "</TD></TR></TBODY></TABLE>"));
     ExpectNumbered(run, 1, 100);
     EXPECT_EQ("About 100. http://r100.example/", run.items[99].description);
 }
@@ -165,7 +165,7 @@ TEST(Pelton, NumberTextAndTitleAnchor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string cell = "<FONT>" + c.number + c.anchor + "Title</A></FONT><BR><FONT>Text<BR>http://r.example/</FONT>";
-        PluginRun run = Run(Page("<TABLE><TBODY><TR><TD>" + cell + "</TD></TR></TBODY></TABLE>"));
+        PluginRun run = RunPelton(Page("<TABLE><TBODY><TR><TD>" + cell + "</TD></TR></TBODY></TABLE>"));
         if (c.numTitle.empty()) {
             EXPECT_TRUE(run.items.empty());
             continue;
@@ -202,7 +202,7 @@ TEST(Pelton, ChoosesNextAndPreviousPages)
         for (const std::string& b : c.links)
             body += "<A href=\"" + std::string(kQuery) + b + "\">page</A> ";
         std::string pageURL = *c.current ? std::string(kQuery) + c.current : "http://search.pelton.example/pelton/query?p=red+car";
-        PluginRun run = Run(Page(body), pageURL);
+        PluginRun run = RunPelton(Page(body), pageURL);
         EXPECT_EQ(c.next.empty() ? "" : std::string(kQuery) + c.next, run.nextURL);
         EXPECT_EQ(c.prev.empty() ? "" : std::string(kQuery) + c.prev, run.prevURL);
         EXPECT_EQ(!c.next.empty(), run.hasNext);
@@ -227,7 +227,7 @@ TEST(Pelton, PagingLinksMustStayOnTheSiteAndSearch)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PluginRun run = Run(Page("<A href=\"" + c.href + "\">Next</A>"));
+        PluginRun run = RunPelton(Page("<A href=\"" + c.href + "\">Next</A>"));
         EXPECT_EQ(c.taken ? c.href : "", run.nextURL);
     }
 }
@@ -239,10 +239,10 @@ TEST(Pelton, EngineSettingsAreCopiedWithinTheirBuffers)
     const std::string pageURL = "http://search.pelton.example/pelton/query?p=red&" + std::string(99, 'o') + "=20";
     // An offset name of 150 characters keeps its first 99: it then names
     // the argument of the page and of the link.
-    PluginRun longName = Run(html, pageURL, { { "q", "p" }, { "prv", std::string(150, 'o') } });
+    PluginRun longName = RunPelton(html, pageURL, { { "q", "p" }, { "prv", std::string(150, 'o') } });
     EXPECT_TRUE(longName.hasNext);
     // Settings that are not set read as empty texts: no argument matches.
-    PluginRun unset = Run(html, pageURL, { { "name", "Pelton" } });
+    PluginRun unset = RunPelton(html, pageURL, { { "name", "Pelton" } });
     EXPECT_FALSE(unset.hasNext);
     EXPECT_FALSE(unset.hasPrev);
 }

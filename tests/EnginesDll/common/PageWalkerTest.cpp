@@ -8,6 +8,7 @@
 #include "CAdvancedParser.h"
 #include "CResultTable.h"
 #include "HtmlDocument.h"
+#include "ObjectURL.h"
 #include "ObjectsList.h"
 #include "PageWalker.h"
 #include "ParseCollection.h"
@@ -138,13 +139,13 @@ TEST(PageWalker, ParsesInnerHtmlWithItsLengthInBytes)
 
 TEST(PageWalker, UnreadableInnerHtmlIsNotParsed)
 {
-    HtmlDocument page("<DIV>text</DIV><P></P>");
+    HtmlDocument page("<DIV>text</DIV><P>plain</P>");
     int div = page.Find("DIV");
     page.Inject(div, HtmlFault::InnerHtmlFails);
     TextRecorder recorder;
     EXPECT_EQ(0, ParseInnerHtml(page.Element(div), recorder));
     EXPECT_EQ(1, ParseInnerHtml(page.Element(page.Find("P")), recorder));
-    EXPECT_TRUE(recorder.texts.empty());
+    EXPECT_EQ((std::vector<std::string>{ "plain" }), recorder.texts);
     EXPECT_TRUE(page.AllReleased());
 }
 

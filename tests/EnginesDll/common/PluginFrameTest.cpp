@@ -87,62 +87,54 @@ TEST_P(PluginFrame, NullElementCollectionStillHandsOutTheCollection)
     EXPECT_EQ(1, library.Release()());
 }
 
+// The heap checks below run Collect without a page: the document double
+// records every call made on it, which would blur the plug-in's own heap use.
 TEST_P(PluginFrame, ALaterCollectReplacesTheEarlierCollection)
 {
-    HtmlDocument page(ResultPage(), "http://s.example/find?q=red");
     PluginLibrary library(GetParam());
     ASSERT_TRUE(library.Ok());
-    IHTMLElementCollection* all = nullptr;
-    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
     CEngineData engine;
     FillEngine(engine, kSettings);
 
-    PluginRun first;
-    CollectInto(library, all, &engine, "http://s.example/find?q=red", &first);
-    ASSERT_EQ(1, first.result);
-    ASSERT_FALSE(first.items.empty());
+    PluginRun run;
+    size_t empty = HeapBytesInUse();
+    CollectInto(library, nullptr, &engine, "http://s.example/find?q=red", &run);
+    ASSERT_EQ(1, run.result);
     size_t withOne = HeapBytesInUse();
-    PluginRun later;
-    for (int i = 0; i < 10; ++i) {
-        later = PluginRun();
-        CollectInto(library, all, &engine, "http://s.example/find?q=red", &later);
-    }
+    EXPECT_GT(withOne, empty);
+    for (int i = 0; i < 10; ++i)
+        CollectInto(library, nullptr, &engine, "http://s.example/find?q=red", &run);
     // Ten more collections, and still only one alive.
     EXPECT_EQ(withOne, HeapBytesInUse());
-    EXPECT_EQ(first.items.size(), later.items.size());
 
     EXPECT_EQ(1, library.Release()());
-    size_t released = HeapBytesInUse();
-    EXPECT_LT(released, withOne);
+    EXPECT_EQ(empty, HeapBytesInUse());
     EXPECT_EQ(1, library.Release()());
-    EXPECT_EQ(released, HeapBytesInUse());
-    all->Release();
-    EXPECT_TRUE(page.AllReleased());
+    EXPECT_EQ(empty, HeapBytesInUse());
 }
 
 TEST_P(PluginFrame, UnloadingWithoutReleaseFreesTheCollection)
 {
-    HtmlDocument page(ResultPage(), "http://s.example/find?q=red");
-    IHTMLElementCollection* all = nullptr;
-    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
     CEngineData engine;
     FillEngine(engine, kSettings);
-    // As the bar does: load, Collect, copy, unload; never Release.
-    auto round = [&]() {
-        PluginLibrary library(GetParam());
-        ASSERT_TRUE(library.Ok());
-        PluginRun run;
-        CollectInto(library, all, &engine, "http://s.example/find?q=red", &run);
-        EXPECT_FALSE(run.items.empty());
+    // Loading a library costs the runtime a fixed amount of heap that its
+    // unloading does not give back; a round of the bar's (load, Collect,
+    // unload, never Release) must cost no more than that.
+    auto round = [&](bool collect) {
+        size_t before = HeapBytesInUse();
+        {
+            PluginLibrary library(GetParam());
+            EXPECT_TRUE(library.Ok());
+            PluginRun run;
+            if (collect && library.Ok())
+                CollectInto(library, nullptr, &engine, "http://s.example/find?q=red", &run);
+        }
+        return HeapBytesInUse() - before;
     };
-    round();
-    round();
-    size_t before = HeapBytesInUse();
-    for (int i = 0; i < 10; ++i)
-        round();
-    EXPECT_EQ(before, HeapBytesInUse());
-    all->Release();
-    EXPECT_TRUE(page.AllReleased());
+    round(false);
+    size_t loadOnly = round(false);
+    EXPECT_EQ(loadOnly, round(true));
+    EXPECT_EQ(loadOnly, round(true));
 }
 
 TEST_P(PluginFrame, ReleaseWithoutCollectAnswersOne)

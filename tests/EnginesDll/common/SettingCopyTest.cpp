@@ -1,6 +1,7 @@
 // Engine settings copied into 100-byte buffers keep at most 99 characters.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "CSettingCopy.h"
@@ -35,8 +36,9 @@ TEST(SettingCopy, KeepsAtMostNinetyNineCharacters)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Guarded guarded;
-        memset(&guarded, 0xEF, sizeof guarded);
+        alignas(Guarded) unsigned char storage[sizeof(Guarded)];
+        memset(storage, 0xEF, sizeof storage);
+        Guarded& guarded = *reinterpret_cast<Guarded*>(storage);
         new (&guarded.copy) CSettingCopy(c.value);
         EXPECT_EQ(c.expected, guarded.copy.Get());
         for (unsigned char byte : guarded.before)

@@ -30,7 +30,7 @@ const UnescapeCase kCases[] = {
     { "q=%E9t%E9", "q=\xE9t\xE9", "q=\xE9t\xE9" },
 };
 
-std::string Run(void (*unescape)(char*), const char* input)
+std::string Decode(void (*unescape)(char*), const char* input)
 {
     // The text sits in a larger buffer: nothing after its terminator may change.
     char buffer[64];
@@ -50,8 +50,8 @@ TEST(UnescapeUrl, DecodesInPlaceInBothForms)
 {
     for (const UnescapeCase& c : kCases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(c.canonical, Run(UnescapeUrl, c.input));
-        EXPECT_EQ(c.keepAmp, Run(UnescapeUrlKeepAmp, c.input));
+        EXPECT_EQ(c.canonical, Decode(UnescapeUrl, c.input));
+        EXPECT_EQ(c.keepAmp, Decode(UnescapeUrlKeepAmp, c.input));
     }
 }
 
