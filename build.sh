@@ -53,7 +53,7 @@ make_prefix() {
 run_tests() {
     wine_env
     make_prefix
-    wineserver -p
+    wineserver -p 2>/dev/null || true  # already running for this prefix is fine
     trap 'wineserver -k || true' EXIT
     # Start Wine's own services now, detached from any output pipe: started by
     # the first test instead, they would inherit its pipe and CTest would wait

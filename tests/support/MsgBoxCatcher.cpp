@@ -10,8 +10,12 @@ thread_local MsgBoxCatcher* t_catcher = nullptr;
 const int kTextId = 0xFFFF;
 const int kIconId = 0x0440;
 
-bool IsDialog(HWND window)
+// Wine also reports the activation of other processes' windows to a thread
+// hook; only this thread's own dialogs are ours to catch.
+bool IsOwnDialog(HWND window)
 {
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
+        return false;
     char name[16] = "";
     GetClassNameA(window, name, sizeof(name));
     return lstrcmpA(name, "#32770") == 0;
@@ -79,6 +83,12 @@ MsgBoxCatcher::~MsgBoxCatcher()
     t_catcher = m_outer;
 }
 
+void MsgBoxCatcher::Forget(HWND window)
+{
+    // A later box may be given the same handle value.
+    m_seen.erase(std::remove(m_seen.begin(), m_seen.end(), window), m_seen.end());
+}
+
 int MsgBoxCatcher::NextButton()
 {
     if (m_queue.empty())
@@ -90,8 +100,10 @@ int MsgBoxCatcher::NextButton()
 
 LRESULT CALLBACK MsgBoxCatcher::HookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE && t_catcher && IsDialog((HWND)wParam))
+    if (code == HCBT_ACTIVATE && t_catcher && IsOwnDialog((HWND)wParam))
         t_catcher->OnActivate((HWND)wParam);
+    if (code == HCBT_DESTROYWND && t_catcher)
+        t_catcher->Forget((HWND)wParam);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 

@@ -40,6 +40,7 @@ public:
 private:
     static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
     void OnActivate(HWND dialog);
+    void Forget(HWND window);
     int NextButton();
 
     HHOOK m_hook = nullptr;

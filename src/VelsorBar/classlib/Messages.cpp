@@ -1,0 +1,61 @@
+#include "Messages.h"
+
+#include <new>
+
+CMessages* CMessages::m_MsgInstance = NULL;
+
+CMessages* CMessages::Instance(HINSTANCE module)
+{
+    if (module == NULL || m_MsgInstance != NULL)
+        return m_MsgInstance;
+    try {
+        m_MsgInstance = new CMessages(module);
+    } catch (const std::bad_alloc&) {
+        m_MsgInstance = NULL;
+    }
+    return m_MsgInstance;
+}
+
+CMessages::CMessages(HINSTANCE module)
+    : m_hInstance(module), m_pEntries(NULL), m_nCount(0)
+{
+    // One spare entry beyond the catalogue's ids.
+    m_pEntries = new (std::nothrow) Entry[LastId + 1];
+    if (m_pEntries == NULL)
+        return;
+    char text[MaxTextLength + 1];
+    for (int id = FirstId; id <= LastId; ++id) {
+        if (LoadStringA(module, id, text, sizeof text) <= 0)
+            text[0] = '\0';
+        m_pEntries[m_nCount].id = id;
+        m_pEntries[m_nCount].text = text;
+        ++m_nCount;
+    }
+}
+
+const char* CMessages::GetMessageA(int id) const
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pEntries[i].id == id)
+            return m_pEntries[i].text.GetBuffer(0);
+    }
+    return NULL;
+}
+
+int CMessages::MsgBox(HWND owner, int textId, int captionId, UINT flags) const
+{
+    return MessageBoxA(owner, GetMessageA(textId), GetMessageA(captionId), flags);
+}
+
+HINSTANCE CMessages::GetDLLInstance() const
+{
+    return m_hInstance;
+}
+
+CMessages& CMessages::operator=(const CMessages& other)
+{
+    m_hInstance = other.m_hInstance;
+    m_pEntries = other.m_pEntries;
+    m_nCount = other.m_nCount;
+    return *this;
+}

@@ -1,0 +1,408 @@
+#include "Settings.h"
+
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
+
+#include "Messages.h"
+
+namespace {
+
+const char kProductKey[] = "Software\\Velsor-Com\\Velsor";
+const char kBrowserKey[] = "Software\\Microsoft\\Internet Explorer";
+// The service's numeric address and the product's web host.
+const char kServiceServer[] = "192.0.2.10";
+const char kWebHost[] = "http://velsor.example";
+
+// Product-key values are read through a buffer of this size while loading.
+const DWORD kLoadValueSize = 780;
+// Lines of "Velsor.ini" hold at most this many characters.
+const int kIniLineLength = 498;
+
+const char* Message(int id)
+{
+    CMessages* catalogue = CMessages::Instance(NULL);
+    const char* text = catalogue ? catalogue->GetMessageA(id) : NULL;
+    return text ? text : "";
+}
+
+// Keys of "Velsor.ini" and the fields they set.
+const struct {
+    const char* key;
+    CString CSettings::*text;
+} kIniTexts[] = {
+    { "redir", &CSettings::m_RedirectURL },     { "getimage", &CSettings::m_ImageURL },
+    { "sv", &CSettings::m_ServerHost },         { "sv-bak", &CSettings::m_BackupServerHost },
+    { "content", &CSettings::m_ContentsURL },   { "FAQ", &CSettings::m_FAQURL },
+    { "tour", &CSettings::m_TourURL },          { "feedback", &CSettings::m_FeedbackURL },
+    { "verHP", &CSettings::m_HomeURL },
+};
+const struct {
+    const char* key;
+    int CSettings::*number;
+} kIniNumbers[] = {
+    { "pt", &CSettings::m_nServerPort },        { "pt-bak", &CSettings::m_nBackupServerPort },
+    { "rmenu", &CSettings::m_nRMenu },          { "ptinter", &CSettings::m_nPatchAskDays },
+    { "verinter", &CSettings::m_nVersionAskDays },
+};
+// Pages of the "Data" folder, named without their ".html".
+const struct {
+    const char* key;
+    CString CSettings::*page;
+} kIniPages[] = {
+    { "main", &CSettings::m_MainPage }, { "body", &CSettings::m_BodyPage }, { "side", &CSettings::m_SidePage },
+    { "top", &CSettings::m_TopPage },   { "bottom", &CSettings::m_BottomPage },
+};
+
+int MinutesToSeconds(int minutes)
+{
+    if (minutes > INT_MAX / 60)
+        return INT_MAX;
+    if (minutes < INT_MIN / 60)
+        return INT_MIN;
+    return minutes * 60;
+}
+
+}  // namespace
+
+CSettings* CSettings::s_pInstance = NULL;
+
+CSettings* CSettings::Instance()
+{
+    if (s_pInstance != NULL)
+        return s_pInstance;
+    try {
+        Environment system = { NULL, NULL };
+        s_pInstance = new CSettings(system);
+    } catch (const std::bad_alloc&) {
+        s_pInstance = NULL;
+    }
+    return s_pInstance;
+}
+
+CSettings* CSettings::ReplaceInstance(CSettings* settings)
+{
+    CSettings* previous = s_pInstance;
+    s_pInstance = settings;
+    return previous;
+}
+
+CSettings::CSettings(const Environment& environment)
+    : m_clock(environment.clock), m_UiLibraryPath(environment.uiLibraryPath), m_nStartTime(0)
+{
+    SetDefaults();
+    Load();
+    DetectRightToLeft();
+    m_CurServerHost = m_ServerHost;
+    m_nCurServerPort = m_nServerPort;
+}
+
+void CSettings::SetDefaults()
+{
+    m_hBarWindow = NULL;
+    m_ImageURL.Format("http://%s/cgi-bin/getimage?", kServiceServer);
+    m_RedirectURL.Format("http://%s/cgi-bin/redir?", kServiceServer);
+    m_nServerPort = 80;
+    m_nCurServerPort = 80;
+    m_nBackupServerPort = 80;
+    m_WaitPicture = "Loading.pic";
+    m_ProgramVersion = Message(5);
+    m_PatchLevel = Message(30);
+    m_MinorVersion = "00";
+    m_EngineName = "Pelton";
+    m_nRMenu = 0;
+    m_nInstallProblem = 0;
+    m_nIEVersion = 5;
+    m_nAutoUpdate = 0;
+    m_nFirstRun = 1;
+    m_nRightToLeft = 0;
+    m_BodyPage = "body.html";
+    m_SidePage = "side.html";
+    m_TopPage = "top.html";
+    m_BottomPage = "bottom.html";
+    m_MainPage = "index.html";
+    m_FAQURL.Format("%s/alpha/faq", kWebHost);
+    m_ContentsURL.Format("%s/alpha/content", kWebHost);
+    m_TourURL.Format("%s/alpha/tour", kWebHost);
+    m_FeedbackURL.Format("%s/alpha/feedback", kWebHost);
+    m_HomeURL.Format("%s/alpha/", kWebHost);
+    m_UpdaterPath = "vlxupd.exe";
+    lstrcpynA(m_szMode, "S", ModeSize);
+    m_nToolbar = 0;
+    m_nCheckInterval = 3600;
+    m_nPatchAskDays = 1;
+    m_nVersionAskDays = 7;
+}
+
+void CSettings::Load()
+{
+    m_ProductName = Message(1);
+    if (!LoadProductKey()) {
+        ReportInstallProblem();
+        m_nInstallProblem = 1;
+        return;
+    }
+    ReadIniFile();
+    ReadBrowserVersion();
+}
+
+// Reads the product key; 0 when it or its "SysPath" cannot be read.
+int CSettings::LoadProductKey()
+{
+    HKEY key = OpenProductKey(KEY_READ);
+    if (key == NULL)
+        return 0;
+    char value[kLoadValueSize];
+    if (!QueryText(key, "SysPath", value, sizeof value)) {
+        RegCloseKey(key);
+        return 0;
+    }
+    m_SysPath = value;
+    DerivePaths();
+    ReadProductValues(key);
+    ReadInstallFlag(key);
+    return 1;
+}
+
+void CSettings::DerivePaths()
+{
+    const char* folder = Text(m_SysPath);
+    m_SaveFolder.Format("%sdb\\save\\", folder);
+    m_IndexFolder.Format("%sdb\\index\\", folder);
+    m_OIndexFolder.Format("%sdb\\oindex\\", folder);
+    m_CollectionFolder.Format("%sdb\\", folder);
+    m_BodyPage.Format("%sData\\body.html", folder);
+    m_SidePage.Format("%sData\\side.html", folder);
+    m_TopPage.Format("%sData\\top.html", folder);
+    m_BottomPage.Format("%sData\\bottom.html", folder);
+    m_MainPage.Format("%sData\\index.html", folder);
+    m_UpdaterPath.Format("%s%s", folder, "vlxupd.exe");
+}
+
+void CSettings::ReadProductValues(HKEY key)
+{
+    char value[kLoadValueSize];
+    m_nAutoUpdate = QueryText(key, "Auto", value, sizeof value) && strcmp(value, "Yes") == 0;
+    if (QueryText(key, "Patch", value, sizeof value))
+        m_PatchLevel = value;
+    if (QueryText(key, "Mode", value, sizeof value)) {
+        for (int mode = 0; mode <= 4; ++mode) {
+            if (strcmp(value, GetModeLetter(mode)) == 0)
+                lstrcpynA(m_szMode, value, ModeSize);
+        }
+    }
+    if (QueryText(key, "Toolbar", value, sizeof value))
+        m_nToolbar = strcmp(value, "Yes") == 0;
+    if (QueryText(key, "Engine", value, sizeof value))
+        m_EngineName = value;
+    if (QueryText(key, "VerUpdate", value, sizeof value))
+        m_MinorVersion = value;
+}
+
+// The first start after installation: "Install" begins with '1' and is then
+// reset, so that the next start is an ordinary one. Closes the key.
+void CSettings::ReadInstallFlag(HKEY key)
+{
+    char value[kLoadValueSize];
+    m_nFirstRun = 0;
+    int read = QueryText(key, "Install", value, sizeof value);
+    RegCloseKey(key);
+    if (!read || value[0] != '1')
+        return;
+    m_nFirstRun = 1;
+    WriteSetting("Install", "0");
+}
+
+void CSettings::ReadIniFile()
+{
+    CString path;
+    path.Format("%s%s", Text(m_SysPath), "Velsor.ini");
+    FILE* file = fopen(Text(path), "r");
+    if (file == NULL)
+        return;
+    char line[kIniLineLength + 1];
+    while (fgets(line, sizeof line, file) != NULL)
+        ApplyIniLine(line);
+    fclose(file);
+}
+
+void CSettings::ApplyIniLine(char* line)
+{
+    char* equals = strchr(line, '=');
+    if (equals == NULL)
+        return;
+    *equals = '\0';
+    const char* key = line;
+    char* value = equals + 1;
+    char* lineFeed = strchr(value, '\n');
+    if (lineFeed != NULL)
+        *lineFeed = '\0';
+
+    for (const auto& entry : kIniTexts) {
+        if (strcmp(key, entry.key) == 0)
+            this->*entry.text = value;
+    }
+    for (const auto& entry : kIniNumbers) {
+        if (strcmp(key, entry.key) == 0)
+            this->*entry.number = Decimal(value);
+    }
+    for (const auto& entry : kIniPages) {
+        if (strcmp(key, entry.key) == 0)
+            (this->*entry.page).Format("%sData\\%s.html", Text(m_SysPath), value);
+    }
+    if (strcmp(key, "tinter") == 0)
+        m_nCheckInterval = MinutesToSeconds(Decimal(value));
+    if (strcmp(key, "wait") == 0)
+        m_WaitPicture.Format("%s%s", Text(m_SysPath), value);
+}
+
+void CSettings::ReadBrowserVersion()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    char value[kLoadValueSize];
+    if (QueryText(key, "Version", value, sizeof value)) {
+        if (value[0] == '5')
+            m_nIEVersion = 5;
+        else if (value[0] == '4')
+            m_nIEVersion = 4;
+    }
+    RegCloseKey(key);
+}
+
+HWND CSettings::GetBarWindow() const { return m_hBarWindow; }
+const char* CSettings::GetClientId() const { return Text(m_ClientId); }
+int CSettings::GetServerPort() const { return m_nServerPort; }
+const char* CSettings::GetProgramVersion() const { return Text(m_ProgramVersion); }
+int CSettings::GetRMenu() const { return m_nRMenu; }
+int CSettings::GetInstallProblem() const { return m_nInstallProblem; }
+int CSettings::GetIEVersion() const { return m_nIEVersion; }
+int CSettings::GetAutoUpdate() const { return m_nAutoUpdate; }
+int CSettings::GetRightToLeft() const { return m_nRightToLeft; }
+const char* CSettings::GetSysPath() const { return Text(m_SysPath); }
+const char* CSettings::GetSaveFolder() const { return Text(m_SaveFolder); }
+const char* CSettings::GetIndexFolder() const { return Text(m_IndexFolder); }
+const char* CSettings::GetBodyPage() const { return Text(m_BodyPage); }
+const char* CSettings::GetMainPage() const { return Text(m_MainPage); }
+const char* CSettings::GetUpdaterPath() const { return Text(m_UpdaterPath); }
+int CSettings::GetToolbar() const { return m_nToolbar; }
+int CSettings::GetCheckInterval() const { return m_nCheckInterval; }
+int CSettings::GetPatchAskDays() const { return m_nPatchAskDays; }
+int CSettings::GetVersionAskDays() const { return m_nVersionAskDays; }
+
+void CSettings::SetBarWindow(HWND window)
+{
+    m_hBarWindow = window;
+}
+
+void CSettings::SetImageURL(const char* url)
+{
+    m_ImageURL = url;
+}
+
+void CSettings::SetRedirectURL(const char* url)
+{
+    m_RedirectURL = url;
+}
+
+void CSettings::SetAutoUpdate(int autoUpdate)
+{
+    if (WriteProductValue("Auto", autoUpdate ? "Yes" : "No"))
+        m_nAutoUpdate = autoUpdate;
+}
+
+void CSettings::ReportInstallProblem()
+{
+    CMessages* catalogue = CMessages::Instance(NULL);
+    if (catalogue != NULL)
+        catalogue->MsgBox(NULL, 3, 4, 0);
+}
+
+int CSettings::PatchChanged()
+{
+    CString patch;
+    return ReadPatchSetting(patch, 1) && strcmp(Text(patch), Text(m_PatchLevel)) != 0;
+}
+
+int CSettings::ReadPatchSetting(CString& out, int which)
+{
+    HKEY key = OpenProductKey(KEY_READ);
+    if (key == NULL)
+        return 0;
+    char value[SettingSize];
+    int read = QueryText(key, which ? "Patch" : "LastPatch", value, sizeof value);
+    RegCloseKey(key);
+    if (read)
+        out = value;
+    return read;
+}
+
+void CSettings::ReadSetting(const char* name, char* dest)
+{
+    if (name == NULL || dest == NULL)
+        return;
+    HKEY key = OpenProductKey(KEY_READ);
+    if (key == NULL)
+        return;
+    if (!QueryText(key, name, dest, SettingSize))
+        dest[0] = '\0';
+    RegCloseKey(key);
+}
+
+void CSettings::WriteSetting(const char* name, const char* text)
+{
+    if (name == NULL || text == NULL)
+        return;
+    WriteProductValue(name, text);
+}
+
+// 1 when the text was written to the product key.
+int CSettings::WriteProductValue(const char* name, const char* text)
+{
+    HKEY key = OpenProductKey(KEY_WRITE);
+    if (key == NULL)
+        return 0;
+    LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), lstrlenA(text) + 1);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+HKEY CSettings::OpenProductKey(REGSAM access)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, access, &key) != ERROR_SUCCESS)
+        return NULL;
+    return key;
+}
+
+// A text value into dest, always terminated: 0 when the value is missing, is
+// not a text, or does not fit with its terminator.
+int CSettings::QueryText(HKEY key, const char* name, char* dest, DWORD size)
+{
+    DWORD type = 0;
+    DWORD length = size;
+    if (RegQueryValueExA(key, name, NULL, &type, reinterpret_cast<BYTE*>(dest), &length) != ERROR_SUCCESS)
+        return 0;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return 0;
+    if (length > 0 && dest[length - 1] == '\0')
+        return 1;
+    if (length >= size)
+        return 0;
+    dest[length] = '\0';
+    return 1;
+}
+
+int CSettings::Decimal(const char* text)
+{
+    return static_cast<int>(strtol(text, NULL, 10));
+}
+
+const char* CSettings::Text(const CString& text)
+{
+    return const_cast<CString&>(text).GetBuffer(0);
+}

@@ -1,0 +1,41 @@
+// A collection of the document double: document.all or the all collection of
+// an element. IHTMLElementCollection with length and item; every other
+// method answers E_NOTIMPL.
+#pragma once
+
+#include "HtmlObject.h"
+#include "HtmlStubs.h"
+
+#include <string>
+
+class HtmlDocumentObject;
+
+// One call of item(), as the collection received it.
+struct HtmlItemCall {
+    std::string collection;  // label of the collection
+    VARTYPE nameType;
+    LONG name;               // the integer value, when nameType is VT_I4 or VT_I2
+    VARTYPE indexType;
+};
+
+class HtmlElementCollectionObject : public HtmlElementCollectionStub, public HtmlObject {
+public:
+    // The elements first .. first + count - 1 of document.all. answersQuery
+    // false: QueryInterface refuses IHTMLElementCollection (it still answers
+    // IUnknown and IDispatch).
+    HtmlElementCollectionObject(HtmlObjectPool& pool, std::string label, HtmlDocumentObject& document, int first,
+                                int count, bool answersQuery);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE get_length(LONG* p) override;
+    HRESULT STDMETHODCALLTYPE item(VARIANT name, VARIANT index, IDispatch** element) override;
+
+private:
+    HtmlDocumentObject& m_document;
+    int m_first;
+    int m_count;
+    bool m_answersQuery;
+};

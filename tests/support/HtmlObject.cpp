@@ -1,0 +1,40 @@
+#include "HtmlObject.h"
+
+ULONG HtmlObject::Unref()
+{
+    if (m_references == 0) {
+        ++m_overReleases;
+        return 0;
+    }
+    return static_cast<ULONG>(--m_references);
+}
+
+int HtmlObjectPool::LiveObjects() const
+{
+    int live = 0;
+    for (const auto& object : m_objects)
+        live += object->References() > 0;
+    return live;
+}
+
+int HtmlObjectPool::OverReleases() const
+{
+    int total = 0;
+    for (const auto& object : m_objects)
+        total += object->OverReleases();
+    return total;
+}
+
+::testing::AssertionResult HtmlObjectPool::AllReleased() const
+{
+    std::string faults;
+    for (const auto& object : m_objects) {
+        if (object->References() > 0)
+            faults += "\n  " + object->Label() + " still holds " + std::to_string(object->References()) + " reference(s)";
+        if (object->OverReleases() > 0)
+            faults += "\n  " + object->Label() + " was released " + std::to_string(object->OverReleases()) + " time(s) too often";
+    }
+    if (faults.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "references not given back exactly once:" << faults;
+}
