@@ -98,12 +98,13 @@ int CAnsiText::ReadInnerText(IHTMLElement* element)
 int CAnsiText::ReadAttribute(IHTMLElement* element, const char* name)
 {
     Free();
-    wchar_t wideName[64];
-    if (!element || !name || !MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 64))
+    if (!element || !name)
         return 0;
-    BSTR attribute = SysAllocString(wideName);
+    int units = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
+    BSTR attribute = units > 0 ? SysAllocStringLen(nullptr, units - 1) : nullptr;
     if (!attribute)
         return 0;
+    MultiByteToWideChar(CP_ACP, 0, name, -1, attribute, units);
     CVariant value;
     HRESULT hr = element->getAttribute(attribute, 0, value.Out());
     SysFreeString(attribute);
