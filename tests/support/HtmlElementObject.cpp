@@ -90,8 +90,11 @@ HRESULT HtmlElementObject::getAttribute(BSTR name, LONG flags, VARIANT* value)
         return E_FAIL;
     if (!name || flags != 0)
         return E_INVALIDARG;
-    if (const VARIANT* override = FindOverride(name))
-        return VariantCopy(value, const_cast<VARIANT*>(override));
+    if (const VARIANT* override = FindOverride(name)) {
+        if (FAILED(VariantCopy(value, const_cast<VARIANT*>(override))))
+            *value = *override;  // a type the platform refuses: answered as it is
+        return S_OK;
+    }
     const std::wstring* written = FindAttribute(name);
     if (!written) {
         V_VT(value) = VT_NULL;
@@ -132,7 +135,8 @@ void HtmlElementObject::OverrideAttribute(const std::wstring& name, const VARIAN
 {
     VARIANT copy;
     VariantInit(&copy);
-    VariantCopy(&copy, const_cast<VARIANT*>(&value));
+    if (FAILED(VariantCopy(&copy, const_cast<VARIANT*>(&value))))
+        copy = value;
     m_attributeOverrides.emplace_back(name, copy);
 }
 

@@ -1,7 +1,5 @@
 #include "MsgBoxCatcher.h"
 
-#include <algorithm>
-
 namespace {
 
 thread_local MsgBoxCatcher* t_catcher = nullptr;
@@ -10,12 +8,8 @@ thread_local MsgBoxCatcher* t_catcher = nullptr;
 const int kTextId = 0xFFFF;
 const int kIconId = 0x0440;
 
-// Wine also reports the activation of other processes' windows to a thread
-// hook; only this thread's own dialogs are ours to catch.
-bool IsOwnDialog(HWND window)
+bool IsDialog(HWND window)
 {
-    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
-        return false;
     char name[16] = "";
     GetClassNameA(window, name, sizeof(name));
     return lstrcmpA(name, "#32770") == 0;
@@ -73,7 +67,7 @@ MsgBoxCatcher::MsgBoxCatcher(int button) : m_button(button)
 {
     m_outer = t_catcher;
     t_catcher = this;
-    m_hook = SetWindowsHookExA(WH_CBT, HookProc, nullptr, GetCurrentThreadId());
+    m_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, HookProc, nullptr, GetCurrentThreadId());
 }
 
 MsgBoxCatcher::~MsgBoxCatcher()
@@ -81,12 +75,6 @@ MsgBoxCatcher::~MsgBoxCatcher()
     if (m_hook)
         UnhookWindowsHookEx(m_hook);
     t_catcher = m_outer;
-}
-
-void MsgBoxCatcher::Forget(HWND window)
-{
-    // A later box may be given the same handle value.
-    m_seen.erase(std::remove(m_seen.begin(), m_seen.end(), window), m_seen.end());
 }
 
 int MsgBoxCatcher::NextButton()
@@ -98,22 +86,19 @@ int MsgBoxCatcher::NextButton()
     return button;
 }
 
+// A dialog is caught right after its WM_INITDIALOG: its texts and icon are
+// set by then, and unlike activation (which another process's window may
+// keep away under load) it always happens.
 LRESULT CALLBACK MsgBoxCatcher::HookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE && t_catcher && IsOwnDialog((HWND)wParam))
-        t_catcher->OnActivate((HWND)wParam);
-    if (code == HCBT_DESTROYWND && t_catcher)
-        t_catcher->Forget((HWND)wParam);
+    const CWPRETSTRUCT* message = (const CWPRETSTRUCT*)lParam;
+    if (code == HC_ACTION && t_catcher && message->message == WM_INITDIALOG && IsDialog(message->hwnd))
+        t_catcher->OnDialog(message->hwnd);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void MsgBoxCatcher::OnActivate(HWND dialog)
+void MsgBoxCatcher::OnDialog(HWND dialog)
 {
-    // A box is activated again when focus comes back to it; record it once.
-    if (std::find(m_seen.begin(), m_seen.end(), dialog) != m_seen.end())
-        return;
-    m_seen.push_back(dialog);
-
     CaughtBox box;
     box.caption = WindowText(dialog);
     box.owner = GetWindow(dialog, GW_OWNER);

@@ -29,7 +29,7 @@ public:
     void SetButton(int button) { m_button = button; }
     // Buttons for the next boxes, one each, in order; then SetButton's again.
     void QueueButtons(std::vector<int> buttons) { m_queue = std::move(buttons); }
-    // Called for a dialog that is not a message box, once it is shown. The
+    // Called for a dialog that is not a message box, once it is initialised. The
     // handler must end the dialog; without one the dialog gets IDCANCEL.
     void SetDialogHandler(std::function<void(HWND)> handler) { m_dialogHandler = std::move(handler); }
 
@@ -39,8 +39,7 @@ public:
 
 private:
     static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
-    void OnActivate(HWND dialog);
-    void Forget(HWND window);
+    void OnDialog(HWND dialog);
     int NextButton();
 
     HHOOK m_hook = nullptr;
@@ -49,5 +48,4 @@ private:
     std::vector<int> m_queue;
     std::function<void(HWND)> m_dialogHandler;
     std::vector<CaughtBox> m_boxes;
-    std::vector<HWND> m_seen;
 };

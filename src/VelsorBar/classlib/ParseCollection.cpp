@@ -1,0 +1,277 @@
+#include "ParseCollection.h"
+
+#include <string.h>
+
+#include "Db.h"
+#include "ParseQuery.h"
+
+namespace {
+
+// The text of a BSTR in the system code page; false when it cannot be made.
+// The BSTR stays the caller's to free.
+bool TextOf(BSTR text, CString& out)
+{
+    try {
+        out = reinterpret_cast<const unsigned short*>(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The anchor's innerText; false when it cannot be read or has no text.
+bool ReadInnerText(IHTMLElement* anchor, CString& out)
+{
+    BSTR text = NULL;
+    if (FAILED(anchor->get_innerText(&text)) || text == NULL)
+        return false;
+    bool converted = TextOf(text, out);
+    SysFreeString(text);
+    return converted;
+}
+
+// The anchor's href as text; false when it is absent (VT_NULL) or cannot be
+// read, converted or cleared.
+bool ReadHref(IHTMLElement* anchor, CString& out)
+{
+    BSTR name = SysAllocString(L"href");
+    if (name == NULL)
+        return false;
+    VARIANT value;
+    VariantInit(&value);
+    HRESULT hr = anchor->getAttribute(name, 0, &value);
+    SysFreeString(name);
+    if (FAILED(hr))
+        return false;
+    bool read = V_VT(&value) != VT_NULL;
+    if (read && V_VT(&value) != VT_BSTR)
+        read = SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BSTR));
+    if (read)
+        read = TextOf(V_BSTR(&value), out);
+    return SUCCEEDED(VariantClear(&value)) && read;
+}
+
+bool StartsWith(const char* text, const char* label)
+{
+    return label != NULL && strncmp(text, label, strlen(label)) == 0;
+}
+
+}  // namespace
+
+// The texts are assigned in the bodies, where running out of memory can be
+// caught: no exception leaves the library.
+CParseCollection::CParseCollection(const char* name, eCollectionType type) : m_type(type), m_new(1)
+{
+    try {
+        m_engineName = name;
+    } catch (...) {
+    }
+}
+
+CParseCollection::CParseCollection(const CParseCollection& other) : m_type(other.m_type), m_new(other.m_new)
+{
+    try {
+        m_engineName = other.m_engineName;
+        m_collectionURL = other.m_collectionURL;
+        m_loadedName = other.m_loadedName;
+        m_members = other.m_members;
+        m_members.SetSearchTitle(other.m_members.GetSearchTitle());
+    } catch (...) {
+    }
+}
+
+CParseCollection::~CParseCollection()
+{
+    CleanMemberList();
+}
+
+int CParseCollection::ParseCollection(IHTMLElementCollection* all, const char* text)
+{
+    return all != NULL && text != NULL ? 1 : 0;
+}
+
+void CParseCollection::ParseElem(IHTMLElement* /*element*/)
+{
+}
+
+void CParseCollection::ParseSearchTitle(const char* url, const char* argName)
+{
+    try {
+        if (url == NULL || argName == NULL) {
+            m_members.SetSearchTitle("");
+            return;
+        }
+        CParseQuery query(url, '?', '&');
+        const char* value = query.getArg(argName);
+        m_members.SetSearchTitle(value != NULL ? value : "");
+    } catch (...) {
+    }
+}
+
+void CParseCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel, const char* nextLabel,
+                                     const char* nextLabel2)
+{
+    if (anchor == NULL)
+        return;
+    try {
+        CString text;
+        if (!ReadInnerText(anchor, text) || text.GetLength() < 2)
+            return;
+        CString href;
+        if (!ReadHref(anchor, href))
+            return;
+        const char* compared = text.GetBuffer(0);
+        if (compared[0] == '\r')
+            compared += 2;  // a leading CR LF
+        if (StartsWith(compared, nextLabel) || StartsWith(compared, nextLabel2))
+            m_members.SetNextURL(href.GetBuffer(0));
+        else if (StartsWith(compared, prevLabel))
+            m_members.SetPrevURL(href.GetBuffer(0));
+    } catch (...) {
+    }
+}
+
+int CParseCollection::Load(const char* path, const char* programVersion)
+{
+    try {
+        CleanMemberList();
+        CDb db(programVersion);
+        CString engineName;
+        int result = db.Load(path, m_members, engineName, m_collectionURL);
+        m_loadedName = path;
+        if (!engineName.IsEmpty())
+            m_engineName = engineName;
+        return result;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CParseCollection::Save(const char* path, const char* programVersion)
+{
+    try {
+        CDb db(programVersion);
+        return db.Save(path, m_members, m_engineName.GetBuffer(0), m_collectionURL.GetBuffer(0));
+    } catch (...) {
+        return 0;
+    }
+}
+
+CParseCollection& CParseCollection::operator=(const CParseCollection& source)
+{
+    if (this == &source)
+        return *this;  // appending a collection to itself would copy it twice
+    try {
+        m_type = source.m_type;
+        m_engineName = source.m_engineName;
+        m_collectionURL = source.m_collectionURL;
+        m_members = source.m_members;
+    } catch (...) {
+    }
+    return *this;
+}
+
+eCollectionType CParseCollection::GetType() const
+{
+    return m_type;
+}
+
+CObjectsList& CParseCollection::GetMembers()
+{
+    return m_members;
+}
+
+int CParseCollection::GetCount()
+{
+    return m_members.GetCount();
+}
+
+void CParseCollection::CleanMemberList()
+{
+    m_members.Empty();
+}
+
+char* CParseCollection::GetEngineName()
+{
+    return m_engineName.GetBuffer(0);
+}
+
+char* CParseCollection::GetCollectionURL()
+{
+    return m_collectionURL.GetBuffer(0);
+}
+
+char* CParseCollection::GetLoadedName()
+{
+    return m_loadedName.GetBuffer(0);
+}
+
+void CParseCollection::SetEngineName(CString name)
+{
+    try {
+        m_engineName = name;
+    } catch (...) {
+    }
+}
+
+void CParseCollection::SetCollectionURL(const CString& url)
+{
+    try {
+        m_collectionURL = url;
+    } catch (...) {
+    }
+}
+
+int CParseCollection::IsNew() const
+{
+    return m_new;
+}
+
+void CParseCollection::SetNew(int isNew)
+{
+    m_new = isNew;
+}
+
+IDispatch* CParseCollection::GetNextElemItem(IHTMLElementCollection* all, int i)
+{
+    if (all == NULL)
+        return NULL;
+    VARIANT name;
+    VARIANT index;
+    VariantInit(&name);
+    VariantInit(&index);
+    V_VT(&name) = VT_I4;
+    V_I4(&name) = i;
+    IDispatch* item = NULL;
+    HRESULT hr = all->item(name, index, &item);
+    if (FAILED(VariantClear(&name)) || FAILED(VariantClear(&index)) || FAILED(hr)) {
+        if (SUCCEEDED(hr) && item != NULL)
+            item->Release();
+        return NULL;
+    }
+    return item;
+}
+
+IHTMLElementCollection* CParseCollection::GetCollection(IHTMLDocument2* doc)
+{
+    if (doc == NULL)
+        return NULL;
+    IHTMLElementCollection* all = NULL;
+    if (FAILED(doc->get_all(&all)))
+        return NULL;
+    return all;
+}
+
+IHTMLElementCollection* CParseCollection::GetCollection(IHTMLElement* element)
+{
+    if (element == NULL)
+        return NULL;
+    IDispatch* dispatch = NULL;
+    if (FAILED(element->get_all(&dispatch)) || dispatch == NULL)
+        return NULL;
+    IHTMLElementCollection* all = NULL;
+    if (FAILED(dispatch->QueryInterface(__uuidof(IHTMLElementCollection), reinterpret_cast<void**>(&all))))
+        all = NULL;
+    dispatch->Release();
+    return all;
+}
