@@ -23,7 +23,6 @@ public:
 
     char* Get() const { return m_text; }
     int Length() const { return m_length; }
-    int IsPresent() const { return m_text != nullptr; }
 
     // Property reads of an element; each answers 1 when a text was read.
     int ReadTagName(IHTMLElement* element);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CAdvancedParser.h"
+#include "CAnsiText.h"
 #include "CResultTable.h"
 #include "HtmlDocument.h"
 #include "ObjectURL.h"
@@ -146,6 +147,22 @@ TEST(PageWalker, UnreadableInnerHtmlIsNotParsed)
     EXPECT_EQ(0, ParseInnerHtml(page.Element(div), recorder));
     EXPECT_EQ(1, ParseInnerHtml(page.Element(page.Find("P")), recorder));
     EXPECT_EQ((std::vector<std::string>{ "plain" }), recorder.texts);
+    EXPECT_TRUE(page.AllReleased());
+}
+
+TEST(PageWalker, AFailedConversionCountsAsUnreadable)
+{
+    // Code page 50000 does not exist: the conversion fails, nothing throws,
+    // and the element is not parsed.
+    HtmlDocument page("<DIV>text</DIV>");
+    TextRecorder recorder;
+    EXPECT_EQ(0, ParseInnerHtml(page.Element(page.Find("DIV")), recorder, 50000));
+    EXPECT_TRUE(recorder.texts.empty());
+    CAnsiText text;
+    EXPECT_EQ(1, text.Assign(L"ok", 2));
+    EXPECT_EQ(0, text.Assign(L"text", 4, 50000));
+    EXPECT_EQ(nullptr, text.Get());
+    EXPECT_EQ(0, text.Length());
     EXPECT_TRUE(page.AllReleased());
 }
 
