@@ -147,10 +147,9 @@ TEST(ParseCollection, PrevNextIgnoresAnchorsItCannotRead)
     static const struct {
         const char* name;
         HtmlFault fault;
-        const char* text;  // innerText override, "" for none
     } cases[] = {
-        { "innerText fails", HtmlFault::InnerTextFails, "" },
-        { "getAttribute fails", HtmlFault::GetAttributeFails, "" },
+        { "innerText fails", HtmlFault::InnerTextFails },
+        { "getAttribute fails", HtmlFault::GetAttributeFails },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
