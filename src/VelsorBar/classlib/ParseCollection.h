@@ -64,6 +64,32 @@ public:
     static IHTMLElementCollection* GetCollection(IHTMLDocument2* doc);
     IHTMLElementCollection* GetCollection(IHTMLElement* element);
 
+    // Display texts and service addresses of item i (counted as
+    // CObjectsList::GetMember counts). out is set to "" first and stays so
+    // when there is no item i.
+    // The item's number text, a blank and its title; cut to the width of the
+    // thumbnail when limit is nonzero.
+    void GetTitleStr(int i, CString& out, int limit);
+    // The description (quotes blanked); a search adds "\n- " and the engine.
+    void GetDescriptionStr(int i, CString& out);
+    void GetURLName(int i, CString& out);
+    // The thumbnail-image address of the item (Build_getimageStr).
+    void GetURLStr(int i, CString& out);
+    // The thumbnail address used in mail.
+    void GetMailImageStr(int i, CString& out);
+    // The click-through address of the item's link (BuildRedirStr).
+    void GetLinkStr(int i, CString& out);
+    // i = -1: the next result page; any other i: the previous one; "" when
+    // never set.
+    void GetPrevNextStr(int i, CString& out);
+    // The image base, "i=" and the client, "&r=" and the item's site, "&m="
+    // and the type code; while the collection is new, the last item shown
+    // also carries the search ("&q=", "&e=") and "&o=" with the count.
+    void Build_getimageStr(CObjectURL* item, int i, CString& out);
+    // The redirect base with the escaped link, the client and the type code;
+    // "" for a NULL link. The link is not changed.
+    void BuildRedirStr(char* link, CString& out);
+
 private:
     eCollectionType m_type;
     CObjectsList m_members;

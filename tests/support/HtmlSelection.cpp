@@ -1,0 +1,390 @@
+#include "HtmlSelection.h"
+
+#include "HtmlText.h"
+#include "SelectionStubs.h"
+
+#include <oleidl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+BSTR AllocBstr(const std::wstring& text)
+{
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+template <class Interface>
+HRESULT Hand(Interface* object, Interface** out)
+{
+    object->AddRef();
+    *out = object;
+    return S_OK;
+}
+
+}  // namespace
+
+// What the selection and frame objects of one page answer; lives in the
+// page's pool.
+class HtmlSelectionState : public HtmlObject {
+public:
+    HtmlSelectionState(HtmlObjectPool& pool) : HtmlObject(pool, "selection state") {}
+
+    std::wstring type;
+    std::wstring html;
+    unsigned faults = 0;
+    std::vector<IUnknown*> embeddings;  // frame browsers and other embedded objects
+    LONG frameCount = 0;
+    IHTMLFramesCollection2* frames = nullptr;
+    IOleContainer* container = nullptr;
+
+    bool Has(HtmlSelectionFault fault) const { return (faults & static_cast<unsigned>(fault)) != 0; }
+};
+
+namespace {
+
+class TxtRangeObject : public HtmlTxtRangeStub, public HtmlObject {
+public:
+    TxtRangeObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "text range"), m_state(state) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLTxtRange)
+            return E_NOINTERFACE;
+        *object = static_cast<IHTMLTxtRange*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE get_htmlText(BSTR* p) override
+    {
+        if (!p)
+            return E_POINTER;
+        *p = nullptr;
+        if (m_state.Has(HtmlSelectionFault::HtmlTextFails))
+            return E_FAIL;
+        if (m_state.Has(HtmlSelectionFault::HtmlTextMissing))
+            return S_OK;
+        *p = AllocBstr(m_state.html);
+        return *p ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    HtmlSelectionState& m_state;
+};
+
+class ControlRangeObject : public HtmlControlRangeStub, public HtmlObject {
+public:
+    ControlRangeObject(HtmlObjectPool& pool) : HtmlObject(pool, "control range") {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLControlRange)
+            return E_NOINTERFACE;
+        *object = static_cast<IHTMLControlRange*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE get_length(LONG* p) override
+    {
+        if (!p)
+            return E_POINTER;
+        *p = 1;
+        return S_OK;
+    }
+};
+
+class SelectionObject : public HtmlSelectionStub, public HtmlObject {
+public:
+    SelectionObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "selection"), m_state(state) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLSelectionObject)
+            return E_NOINTERFACE;
+        *object = static_cast<IHTMLSelectionObject*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE get_type(BSTR* p) override
+    {
+        if (!p)
+            return E_POINTER;
+        *p = nullptr;
+        if (m_state.Has(HtmlSelectionFault::TypeFails))
+            return E_FAIL;
+        *p = AllocBstr(m_state.type);
+        return *p ? S_OK : E_OUTOFMEMORY;
+    }
+
+    // Each call makes a new range, as the browser does.
+    HRESULT STDMETHODCALLTYPE createRange(IDispatch** range) override
+    {
+        if (!range)
+            return E_POINTER;
+        *range = nullptr;
+        if (m_state.Has(HtmlSelectionFault::CreateRangeFails))
+            return E_FAIL;
+        if (m_state.type == L"Control")
+            return Hand<IDispatch>(static_cast<IHTMLControlRange*>(Pool().Make<ControlRangeObject>()), range);
+        return Hand<IDispatch>(static_cast<IHTMLTxtRange*>(Pool().Make<TxtRangeObject>(m_state)), range);
+    }
+
+private:
+    HtmlSelectionState& m_state;
+};
+
+class FramesObject : public HtmlFramesStub, public HtmlObject {
+public:
+    FramesObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "frames"), m_state(state) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLFramesCollection2)
+            return E_NOINTERFACE;
+        *object = static_cast<IHTMLFramesCollection2*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE get_length(LONG* p) override
+    {
+        if (!p)
+            return E_POINTER;
+        *p = m_state.frameCount;
+        return S_OK;
+    }
+
+private:
+    HtmlSelectionState& m_state;
+};
+
+class EnumObject : public IEnumUnknown, public HtmlObject {
+public:
+    EnumObject(HtmlObjectPool& pool, std::vector<IUnknown*> objects, size_t next = 0)
+        : HtmlObject(pool, "embeddings enumerator"), m_objects(std::move(objects)), m_next(next) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IEnumUnknown)
+            return E_NOINTERFACE;
+        *object = static_cast<IEnumUnknown*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, IUnknown** out, ULONG* fetched) override
+    {
+        if (!out || (count > 1 && !fetched))
+            return E_POINTER;
+        ULONG given = 0;
+        for (; given < count && m_next < m_objects.size(); ++given, ++m_next)
+            Hand(m_objects[m_next], &out[given]);
+        if (fetched)
+            *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override
+    {
+        m_next = std::min(m_objects.size(), m_next + static_cast<size_t>(count));
+        return m_next < m_objects.size() ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override
+    {
+        m_next = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumUnknown** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        return Hand<IEnumUnknown>(Pool().Make<EnumObject>(m_objects, m_next), out);
+    }
+
+private:
+    std::vector<IUnknown*> m_objects;
+    size_t m_next;
+};
+
+class ContainerObject : public IOleContainer, public HtmlObject {
+public:
+    ContainerObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "container"), m_state(state) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IParseDisplayName && riid != IID_IOleContainer)
+            return E_NOINTERFACE;
+        *object = static_cast<IOleContainer*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockContainer(BOOL) override { return E_NOTIMPL; }
+
+    HRESULT STDMETHODCALLTYPE EnumObjects(DWORD flags, IEnumUnknown** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (m_state.Has(HtmlSelectionFault::EnumObjectsFails))
+            return E_FAIL;
+        std::vector<IUnknown*> objects;
+        if (flags & OLECONTF_EMBEDDINGS)
+            objects = m_state.embeddings;
+        return Hand<IEnumUnknown>(Pool().Make<EnumObject>(objects), out);
+    }
+
+private:
+    HtmlSelectionState& m_state;
+};
+
+// The browser of one frame. Its document belongs to the frame's own page.
+class FrameBrowserObject : public WebBrowserStub, public HtmlObject {
+public:
+    FrameBrowserObject(HtmlObjectPool& pool, HtmlDocument* frame) : HtmlObject(pool, "frame browser"), m_frame(frame) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IWebBrowser &&
+            riid != IID_IWebBrowserApp && riid != IID_IWebBrowser2)
+            return E_NOINTERFACE;
+        *object = static_cast<IWebBrowser2*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+
+    HRESULT STDMETHODCALLTYPE get_Document(IDispatch** p) override
+    {
+        if (!p)
+            return E_POINTER;
+        *p = nullptr;
+        if (!m_frame)
+            return S_OK;
+        return Hand<IDispatch>(m_frame->Document(), p);
+    }
+
+private:
+    HtmlDocument* m_frame;
+};
+
+// An embedded control that is no browser.
+class EmbeddingObject : public IUnknown, public HtmlObject {
+public:
+    EmbeddingObject(HtmlObjectPool& pool) : HtmlObject(pool, "embedding") {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IUnknown)
+            return E_NOINTERFACE;
+        *object = static_cast<IUnknown*>(this);
+        Ref();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+};
+
+}  // namespace
+
+HtmlSelection::HtmlSelection(HtmlDocument& page)
+    : m_page(page), m_state(page.Pool().Make<HtmlSelectionState>())
+{
+}
+
+void HtmlSelection::SelectNone()
+{
+    m_state->type = L"None";
+    m_page.Object().SetSelection(m_page.Pool().Make<SelectionObject>(*m_state));
+}
+
+void HtmlSelection::SelectText(const std::string& html)
+{
+    m_state->html = HtmlWiden(html);
+    m_state->type = L"Text";
+    m_page.Object().SetSelection(m_page.Pool().Make<SelectionObject>(*m_state));
+}
+
+void HtmlSelection::SelectControl()
+{
+    m_state->type = L"Control";
+    m_page.Object().SetSelection(m_page.Pool().Make<SelectionObject>(*m_state));
+}
+
+void HtmlSelection::EnableFrames(bool withContainer)
+{
+    if (!m_state->frames) {
+        m_state->frames = m_page.Pool().Make<FramesObject>(*m_state);
+        m_page.Object().SetFrames(m_state->frames);
+    }
+    if (withContainer && !m_state->container) {
+        m_state->container = m_page.Pool().Make<ContainerObject>(*m_state);
+        m_page.Object().AddInterface(IID_IOleContainer, m_state->container);
+    }
+}
+
+void HtmlSelection::AddFrame(HtmlDocument& frame)
+{
+    EnableFrames();
+    m_state->embeddings.push_back(static_cast<IWebBrowser2*>(m_page.Pool().Make<FrameBrowserObject>(&frame)));
+    ++m_state->frameCount;
+}
+
+void HtmlSelection::AddEmptyFrame()
+{
+    EnableFrames();
+    m_state->embeddings.push_back(static_cast<IWebBrowser2*>(m_page.Pool().Make<FrameBrowserObject>(nullptr)));
+    ++m_state->frameCount;
+}
+
+void HtmlSelection::AddEmbedding()
+{
+    EnableFrames();
+    m_state->embeddings.push_back(m_page.Pool().Make<EmbeddingObject>());
+}
+
+void HtmlSelection::Inject(HtmlSelectionFault fault)
+{
+    m_state->faults |= static_cast<unsigned>(fault);
+}
