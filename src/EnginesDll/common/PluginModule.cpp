@@ -11,6 +11,12 @@ CEngineData* g_engine = nullptr;
 
 }  // namespace
 
+// The statically linked C++ runtime's reserve for throwing exceptions when
+// memory runs out; the runtime never frees it on its own.
+namespace __gnu_cxx {
+void __freeres();
+}
+
 CEngineData* ModuleEngine()
 {
     return g_engine;
@@ -51,8 +57,11 @@ extern "C" int __cdecl Release()
 }
 
 // The bar unloads the library right after copying the results and never
-// calls Release, so the newest collection goes with the library. At process
-// exit (reserved not NULL) nothing is freed: the heap goes with the process.
+// calls Release, so the newest collection goes with the library, and so does
+// the runtime's exception reserve: the bar loads a plug-in for every result
+// page, and each load would otherwise leave its reserve behind on the heap.
+// At process exit (reserved not NULL) nothing is freed: the heap goes with
+// the process.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
@@ -61,6 +70,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
         g_engine = nullptr;
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         Release();
+        __gnu_cxx::__freeres();
     }
     return TRUE;
 }

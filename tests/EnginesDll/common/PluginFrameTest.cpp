@@ -137,6 +137,23 @@ TEST_P(PluginFrame, UnloadingWithoutReleaseFreesTheCollection)
     EXPECT_EQ(loadOnly, round(true));
 }
 
+// The bar loads a plug-in for every result page: unloading it must give
+// back the C++ runtime's exception reserve (some 19 KB a load). The threads
+// library keeps a few hundred bytes a load that no call can free.
+TEST_P(PluginFrame, UnloadingGivesBackTheRuntimeReserve)
+{
+    const int rounds = 5;
+    { PluginLibrary warmUp(GetParam()); }
+    size_t before = HeapBytesInUse();
+    for (int i = 0; i < rounds; ++i) {
+        PluginLibrary library(GetParam());
+        EXPECT_TRUE(library.Ok());
+    }
+    size_t after = HeapBytesInUse();
+    ASSERT_GE(after, before);
+    EXPECT_LT(after - before, rounds * 1024u);
+}
+
 TEST_P(PluginFrame, ReleaseWithoutCollectAnswersOne)
 {
     PluginLibrary library(GetParam());
