@@ -150,6 +150,37 @@ TEST(Orvik, ATableClosingOnARowNumberedOneEmptiesThatRow)
     }
 }
 
+// Only an href among the anchor's first four attributes makes the row a
+// result; a row without one is overwritten by the next.
+TEST(Orvik, AnHrefAmongTheFirstFourAttributesMarksTheResult)
+{
+    const struct {
+        const char* name;
+        std::string anchor;
+        bool result;
+    } cases[] = {
+        { "href first", "<A href=\"http://r1.example/\">", true },
+        { "href fourth", "<A id=a1 class=t target=_top href=\"http://r1.example/\">", true },
+        { "href in capitals", "<A HREF=\"http://r1.example/\">", true },
+        { "href fifth", "<A id=a1 class=t target=_top title=x href=\"http://r1.example/\">", false },
+        { "no href", "<A name=r1>", false },
+    };
+    const std::string plain = "<A href=\"http://r1.example/\">";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first = Row(1);
+        first.replace(first.find(plain), plain.size(), c.anchor);
+        std::string body = "<TABLE><TBODY>" + first;
+        for (int n = 2; n <= 7; ++n)
+            body += Row(n);
+        PluginRun run = RunOrvik(Page(body + "<TR><TD></TD></TR></TBODY></TABLE>"));
+        if (c.result)
+            ExpectNumbered(run, 1, 7);
+        else
+            ExpectNumbered(run, 2, 6);
+    }
+}
+
 TEST(Orvik, ChoosesNextAndPreviousPages)
 {
     const struct {

@@ -195,6 +195,9 @@ TEST(Pelton, ChoosesNextAndPreviousPages)
         { "20 then 0 from 40", "40", { "20", "0" }, "", "20" },
         { "no offset on the page", "", { "10", "20" }, "10", "" },
         { "same offset", "10", { "10" }, "", "" },
+        // The first previous link is kept as one above its offset.
+        { "6 is not above 5 + 1", "40", { "5", "6" }, "", "5" },
+        { "7 is above 5 + 1", "40", { "5", "7" }, "", "7" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +232,66 @@ TEST(Pelton, PagingLinksMustStayOnTheSiteAndSearch)
         SCOPED_TRACE(c.name);
         PluginRun run = RunPelton(Page("<A href=\"" + c.href + "\">Next</A>"));
         EXPECT_EQ(c.taken ? c.href : "", run.nextURL);
+    }
+}
+
+TEST(Pelton, PagingSitesAgreeOverTenCharactersFromTheFirstPoint)
+{
+    const struct {
+        const char* name;
+        std::string page;
+        std::string href;
+        bool taken;
+    } cases[] = {
+        { "differs after ten characters", kPageURL,
+          "http://www.pelton.exotic.example/pelton/query?p=red+car&b=30", true },
+        { "differs within ten characters", kPageURL, "http://www.pelton.test/pelton/query?p=red+car&b=30", false },
+        { "other folder of the site", kPageURL, "http://search.pelton.example/other/query?p=red+car&b=30", true },
+        // A site shorter than ten characters must be the same exactly.
+        { "short site", "http://p.test/pelton/query?p=red+car&b=10", "http://q.test/pelton/next?p=red+car&b=30",
+          true },
+        { "short site, other folder", "http://p.test/pelton/query?p=red+car&b=10",
+          "http://p.test/other/query?p=red+car&b=30", false },
+        { "short site, longer link site", "http://p.test/pelton/query?p=red+car&b=10",
+          "http://p.tests/pelton/query?p=red+car&b=30", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginRun run = RunPelton(Page("<A href=\"" + c.href + "\">Next</A>"), c.page);
+        EXPECT_EQ(c.taken ? c.href : "", run.nextURL);
+    }
+}
+
+// The title anchor counts only in the number's FONT or one FONT inside it,
+// and its text is the title only in the number's FONT itself.
+TEST(Pelton, TitleAnchorWithinTheNumbersFont)
+{
+    const struct {
+        const char* name;
+        std::string open;   // between the number text and the anchor
+        std::string close;  // after the anchor
+        bool item;
+        std::string title;
+    } cases[] = {
+        { "in the number's FONT", "", "</FONT>", true, "Title" },
+        { "one FONT deeper", "<FONT>", "</FONT></FONT>", true, "" },
+        { "two FONTs deeper", "<FONT><FONT>", "</FONT></FONT></FONT>", false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string cell = "<FONT>3." + c.open + "<A href=\"http://r.example/\">Title</A>" + c.close +
+                           "<BR><FONT>Text<BR>http://r.example/</FONT>";
+        PluginRun run = RunPelton(Page("<TABLE><TBODY><TR><TD>" + cell + "</TD></TR></TBODY></TABLE>"));
+        if (!c.item) {
+            EXPECT_TRUE(run.items.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, run.items.size());
+        EXPECT_EQ("3.", run.items[0].numTitle);
+        EXPECT_EQ("http://r.example/", run.items[0].link);
+        EXPECT_EQ("http://r.example/", run.items[0].url);
+        EXPECT_EQ(c.title, run.items[0].headerTitle);
+        EXPECT_EQ("Texthttp://r.example/", run.items[0].description);
     }
 }
 
