@@ -60,7 +60,9 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
         std::string n = std::to_string(first + i);
         EXPECT_EQ(n + ".", run.items[i].numTitle);
         EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
+        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
         EXPECT_EQ("Title " + n, run.items[i].headerTitle);
+        EXPECT_EQ("About " + n + ". http://r" + n + ".example/", run.items[i].description);
     }
 }
 
