@@ -28,6 +28,9 @@ const Names kClosesP = { L"ADDRESS", L"BLOCKQUOTE", L"CENTER", L"DD", L"DIR", L"
 // An end tag does not close an element outside the table cell or table it
 // stands in.
 const Names kEndTagBoundary = { L"TABLE", L"TD", L"TH", L"BODY", L"HTML" };
+// The end tag of a table or of one of its parts closes the cells and rows
+// still open inside it, but not an enclosing table.
+const Names kTableParts = { L"TABLE", L"TBODY", L"THEAD", L"TFOOT", L"TR", L"TD", L"TH" };
 
 bool IsSpace(wchar_t c)
 {
@@ -408,8 +411,8 @@ void HtmlTreeBuilder::OnEndTag(const std::wstring& name, size_t at)
         }
         return;
     }
-    int open = OneOf(name, kEndTagBoundary) ? FindOpen({ name.c_str() }, { L"TABLE", L"BODY" })
-                                            : FindOpen({ name.c_str() }, kEndTagBoundary);
+    int open = OneOf(name, kTableParts) ? FindOpen({ name.c_str() }, { L"TABLE", L"BODY" })
+                                        : FindOpen({ name.c_str() }, kEndTagBoundary);
     if (open >= 0)
         PopTo(open, at);
 }

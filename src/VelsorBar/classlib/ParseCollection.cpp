@@ -75,6 +75,12 @@ CParseCollection::CParseCollection(const CParseCollection& other) : m_type(other
         m_collectionURL = other.m_collectionURL;
         m_loadedName = other.m_loadedName;
         m_members = other.m_members;
+        // The list's assignment copies the page addresses only along with
+        // items; a copy carries them in any case.
+        if (other.m_members.GetPrevURL() != NULL)
+            m_members.SetPrevURL(other.m_members.GetPrevURL());
+        if (other.m_members.GetNextURL() != NULL)
+            m_members.SetNextURL(other.m_members.GetNextURL());
         m_members.SetSearchTitle(other.m_members.GetSearchTitle());
     } catch (...) {
     }

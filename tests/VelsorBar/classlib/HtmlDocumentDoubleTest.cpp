@@ -156,6 +156,36 @@ TEST(HtmlDocumentDouble, InnerHtmlIsTheSourceUpToTheExplicitOrImpliedEnd)
     EXPECT_EQ("A paragraph\n", InnerHtml(bare.Element(bare.Find("P"))));
 }
 
+// A row, a row group or a table ends the cells and rows still open inside
+// it; a cell's end tag does not reach out of a nested table.
+TEST(HtmlDocumentDouble, TableEndTagsCloseTheCellsInside)
+{
+    static const struct {
+        const char* body;
+        const char* tag;
+        int nth;
+        const char* innerHtml;
+    } cases[] = {
+        { "<TABLE><TBODY><TR><TD>a</TR><TR><TD>b</TD></TR></TBODY></TABLE>", "TD", 0, "a" },
+        { "<TABLE><TBODY><TR><TD>a</TR><TR><TD>b</TD></TR></TBODY></TABLE>", "TR", 0, "<TD>a" },
+        { "<TABLE><TBODY><TR><TD><P>a</TR></TBODY></TABLE>", "P", 0, "a" },
+        { "<TABLE><TBODY><TR><TH>a</TBODY></TABLE>", "TH", 0, "a" },
+        { "<TABLE><TBODY><TR><TD>a</TBODY></TABLE>", "TR", 0, "<TD>a" },
+        { "<TABLE><TBODY><TR><TD>a</TABLE>x", "TBODY", 0, "<TR><TD>a" },
+        { "<TABLE><TBODY><TR><TD><TABLE><TBODY><TR><TD>in</TD></TR></TBODY></TABLE>out</TD></TR></TBODY></TABLE>",
+          "TD", 0, "<TABLE><TBODY><TR><TD>in</TD></TR></TBODY></TABLE>out" },
+        { "<TABLE><TBODY><TR><TD><TABLE><TBODY><TR><TD>in</TR></TBODY></TABLE>out</TD></TR></TBODY></TABLE>",
+          "TD", 1, "in" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " " + c.tag + " " + std::to_string(c.nth));
+        HtmlDocument page(std::string("<HTML><BODY>") + c.body + "</BODY></HTML>");
+        int index = page.Find(c.tag, c.nth);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(c.innerHtml, InnerHtml(page.Element(index)));
+    }
+}
+
 TEST(HtmlDocumentDouble, InnerTextFollowsOneRule)
 {
     static const struct {

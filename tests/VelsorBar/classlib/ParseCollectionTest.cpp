@@ -147,10 +147,9 @@ TEST(ParseCollection, PrevNextIgnoresAnchorsItCannotRead)
     static const struct {
         const char* name;
         HtmlFault fault;
-        const char* text;  // innerText override, "" for none
     } cases[] = {
-        { "innerText fails", HtmlFault::InnerTextFails, "" },
-        { "getAttribute fails", HtmlFault::GetAttributeFails, "" },
+        { "innerText fails", HtmlFault::InnerTextFails },
+        { "getAttribute fails", HtmlFault::GetAttributeFails },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,8 +309,18 @@ TEST(ParseCollection, CopyConstructionSharesNothing)
     EXPECT_EQ(eSearch, copy.GetType());
     EXPECT_STREQ("Pelton", copy.GetEngineName());
     EXPECT_STREQ("http://www.search.example/prev", copy.GetMembers().GetPrevURL());
+    EXPECT_EQ(nullptr, copy.GetMembers().GetNextURL());
     EXPECT_STREQ("red car", copy.GetMembers().GetSearchTitle());
     EXPECT_EQ(0, copy.IsNew());
+
+    // A collection without items still carries its page addresses.
+    CParseCollection empty("Pelton", eSearch);
+    empty.GetMembers().SetNextURL("http://www.search.example/next");
+    empty.GetMembers().SetPrevURL("http://www.search.example/prev");
+    CParseCollection emptyCopy(empty);
+    EXPECT_EQ(0, emptyCopy.GetCount());
+    EXPECT_STREQ("http://www.search.example/next", emptyCopy.GetMembers().GetNextURL());
+    EXPECT_STREQ("http://www.search.example/prev", emptyCopy.GetMembers().GetPrevURL());
 }
 
 class ParseCollectionFiles : public ::testing::Test {

@@ -1,0 +1,92 @@
+#include "COrvikCollection.h"
+
+#include <cstring>
+
+#include "CAnsiText.h"
+#include "ParseQuery.h"
+#include "NoCase.h"
+#include "PageWalker.h"
+#include "ResultTransfer.h"
+
+namespace {
+
+// The first result page whose link counts as a next page is the one
+// beyond the first five results.
+const int kFirstNextOffset = 5;
+
+int ArgIsNoCase(CParseQuery& query, const char* name, const char* value)
+{
+    return EqualsNoCase(query.getArg(name), value);
+}
+
+// The link stays within the page's search: the page's path is part of it.
+int WithinPagePath(const char* pagePath, const char* linkPath)
+{
+    return pagePath && linkPath && *pagePath && *linkPath && strstr(linkPath, pagePath);
+}
+
+}  // namespace
+
+COrvikCollection::COrvikCollection() : CParseCollection("Orvik", eSearch), m_paging(), m_stop(0)
+{
+}
+
+COrvikCollection::~COrvikCollection() = default;
+
+void COrvikCollection::ParseElem(IHTMLElement*)
+{
+}
+
+int COrvikCollection::ParseResultElements(IHTMLElementCollection* all, const char* tag, const char* pageURL)
+{
+    if (!all || !tag)
+        return 0;
+    WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
+        OnElement(element, tagName, pageURL);
+    });
+    if (m_parser.Count() > 0 && m_stop) {
+        CResultFields fields = { &m_parser.m_link, &m_parser.m_link, &m_parser.m_headerTitle,
+                                 &m_parser.m_description, &m_parser.m_numTitle };
+        TransferResults(GetMembers(), fields, m_parser.Count() - 1);
+    }
+    return 1;
+}
+
+void COrvikCollection::OnElement(IHTMLElement* element, const char* tagName, const char* pageURL)
+{
+    if (EqualsNoCase(tagName, "TABLE")) {
+        if (m_stop)
+            return;
+        ParseInnerHtml(element, m_parser);
+        if (m_parser.Count() > StopCount)
+            m_stop = 1;
+    } else if (EqualsNoCase(tagName, "A")) {
+        ParsePagingLink(element, pageURL);
+    }
+}
+
+void COrvikCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
+{
+    if (!anchor || !pageURL)
+        return;
+    CParseQuery page(pageURL, '?', '&');
+    int current = IntArg(page, "first");
+    if (!HasLinkText(anchor))
+        return;
+    CAnsiText href;
+    if (!href.ReadAttribute(anchor, "href"))
+        return;
+    CParseQuery link(href.Get(), '?', '&');
+    if (ArgIsNoCase(link, "loc", "second_opinion"))
+        return;
+    if (!SameArg(page, link, "query") || !WithinPagePath(page.getPath(), link.getPath()))
+        return;
+    const char* category = link.getArg("ca");
+    if (category && !EqualsNoCase(category, "w"))
+        return;
+    int candidate = IntArg(link, "first");
+    if (candidate > current && candidate > kFirstNextOffset)
+        m_paging.OfferNext(candidate, href.Get(), GetMembers());
+    else if (candidate < current)
+        m_paging.OfferPrev(candidate, href.Get(), GetMembers());
+}

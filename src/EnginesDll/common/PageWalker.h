@@ -1,0 +1,40 @@
+// The walk over a result page that every plug-in shares: each element of the
+// document's element collection in document order, with its tag name.
+#pragma once
+
+#include <windows.h>
+#include <mshtml.h>
+
+#include "CAnsiText.h"
+#include "ParseCollection.h"
+
+class CHtmlParser;
+
+// Calls visit(element, tagName) for every element of all. An item that
+// cannot be had, or is not an element, ends the walk; an element whose tag
+// name cannot be read is passed over. An unreadable length counts as 0.
+template <class Visit>
+void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit visit)
+{
+    long count = 0;
+    if (!all || FAILED(all->get_length(&count)))
+        count = 0;
+    for (long i = 0; i < count; ++i) {
+        IDispatch* item = owner.GetNextElemItem(all, static_cast<int>(i));
+        if (!item)
+            return;
+        IHTMLElement* element = nullptr;
+        HRESULT hr = item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element));
+        item->Release();
+        if (FAILED(hr) || !element)
+            return;
+        CAnsiText tagName;
+        if (tagName.ReadTagName(element))
+            visit(element, tagName.Get());
+        element->Release();
+    }
+}
+
+// Runs the parser over the element's inner HTML as ANSI text, with the
+// converted text's length in bytes. 0 when the inner HTML cannot be read.
+int ParseInnerHtml(IHTMLElement* element, CHtmlParser& parser, UINT codePage = CP_ACP);

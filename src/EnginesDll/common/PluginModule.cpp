@@ -1,0 +1,66 @@
+#include "PluginModule.h"
+
+#include <windows.h>
+
+#include "ParseCollection.h"
+
+namespace {
+
+CParseCollection* g_collection = nullptr;
+CEngineData* g_engine = nullptr;
+
+}  // namespace
+
+CEngineData* ModuleEngine()
+{
+    return g_engine;
+}
+
+void SetModuleCollection(CParseCollection* collection)
+{
+    g_collection = collection;
+}
+
+void DeleteModuleCollection()
+{
+    CParseCollection* collection = g_collection;
+    g_collection = nullptr;
+    if (!collection)
+        return;
+    collection->CleanMemberList();
+    delete collection;
+}
+
+CModuleEngineScope::CModuleEngineScope(CEngineData* engine)
+{
+    g_engine = engine;
+}
+
+CModuleEngineScope::~CModuleEngineScope()
+{
+    g_engine = nullptr;
+}
+
+extern "C" int __cdecl Release()
+{
+    try {
+        DeleteModuleCollection();
+    } catch (...) {
+    }
+    return 1;
+}
+
+// The bar unloads the library right after copying the results and never
+// calls Release, so the newest collection goes with the library. At process
+// exit (reserved not NULL) nothing is freed: the heap goes with the process.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        DisableThreadLibraryCalls(instance);
+        g_collection = nullptr;
+        g_engine = nullptr;
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+        Release();
+    }
+    return TRUE;
+}

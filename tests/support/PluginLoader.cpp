@@ -1,0 +1,141 @@
+#include "PluginLoader.h"
+
+#include <malloc.h>
+#include <cstdint>
+#include <map>
+
+#include "EngineData.h"
+#include "HtmlDocument.h"
+#include "ObjectURL.h"
+#include "ObjectsList.h"
+#include "ParseCollection.h"
+#include "TestFiles.h"
+
+namespace {
+
+CParseCollection* const kPoison = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
+
+using Setter = void (CEngineData::*)(const char*);
+
+const std::map<std::string, Setter>& Setters()
+{
+    static const std::map<std::string, Setter> setters = {
+        { "ele", &CEngineData::SetElem },         { "sec", &CEngineData::SetSec },
+        { "nxt", &CEngineData::SetNext },         { "prv", &CEngineData::SetPrev },
+        { "href", &CEngineData::SetHref },        { "ig", &CEngineData::SetIgnor },
+        { "elemLink", &CEngineData::SetElemLink }, { "elemTitle", &CEngineData::SetElemTitle },
+        { "url", &CEngineData::SetURL },          { "rtURL", &CEngineData::SetRootURL },
+        { "q", &CEngineData::SetTitleQuery },     { "name", &CEngineData::SetEngineName },
+        { "fnc", &CEngineData::SetFunc },         { "arg", &CEngineData::SetArgName },
+        { "argValue", &CEngineData::SetArgValue },
+    };
+    return setters;
+}
+
+std::string Text(const char* text)
+{
+    return text ? text : "";
+}
+
+void ReadCollection(CParseCollection* collection, PluginRun* run)
+{
+    CObjectsList& list = collection->GetMembers();
+    for (CMemberURL* node = list.GetFirst(); node; node = list.GetNext(node)) {
+        CObjectURL* item = static_cast<CObjectURL*>(list.GetAt(node));
+        if (!item)
+            continue;
+        PluginItem copy;
+        copy.link = Text(item->GetLinkStr());
+        copy.url = Text(item->GetURLStr());
+        copy.headerTitle = Text(item->GetHeaderTitleStr());
+        copy.numTitle = Text(item->GetNumTitleStr());
+        copy.description = Text(const_cast<CString&>(item->GetDescription()).GetBuffer(0));
+        run->items.push_back(copy);
+    }
+    run->hasNext = list.GetNextURL() != nullptr;
+    run->hasPrev = list.GetPrevURL() != nullptr;
+    run->nextURL = Text(list.GetNextURL());
+    run->prevURL = Text(list.GetPrevURL());
+}
+
+}  // namespace
+
+void FillEngine(CEngineData& engine, const PluginSettings& settings)
+{
+    for (const PluginSetting& setting : settings) {
+        auto found = Setters().find(setting.key);
+        if (found == Setters().end()) {
+            ADD_FAILURE() << "unknown engine key " << setting.key;
+            continue;
+        }
+        (engine.*found->second)(setting.value.c_str());
+    }
+}
+
+PluginLibrary::PluginLibrary(const std::string& name)
+{
+    m_module = LoadLibraryA(BinPath(name + ".dll").c_str());
+    if (!m_module)
+        return;
+    m_collect = reinterpret_cast<CollectProc>(reinterpret_cast<void*>(GetProcAddress(m_module, "Collect")));
+    m_release = reinterpret_cast<ReleaseProc>(reinterpret_cast<void*>(GetProcAddress(m_module, "Release")));
+}
+
+PluginLibrary::~PluginLibrary()
+{
+    Unload();
+}
+
+void PluginLibrary::Unload()
+{
+    if (m_module)
+        FreeLibrary(m_module);
+    m_module = nullptr;
+    m_collect = nullptr;
+    m_release = nullptr;
+}
+
+void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine,
+                 const char* pageURL, PluginRun* run)
+{
+    CParseCollection* out = kPoison;
+    run->result = library.Collect()(all, engine, 5, &out, pageURL);
+    run->outWritten = out != kPoison;
+    run->outNull = out == nullptr;
+    if (run->outWritten && out)
+        ReadCollection(out, run);
+}
+
+::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings* settings,
+                                     const std::string& html, const std::string& pageURL, PluginRun* run)
+{
+    *run = PluginRun();
+    HtmlDocument page(html, pageURL);
+    {
+        PluginLibrary library(name);
+        if (!library.Ok())
+            return ::testing::AssertionFailure() << name << ".dll cannot be loaded or lacks Collect/Release";
+        IHTMLElementCollection* all = nullptr;
+        if (FAILED(page.Document()->get_all(&all)) || !all)
+            return ::testing::AssertionFailure() << "the page has no element collection";
+        CEngineData engine;
+        if (settings)
+            FillEngine(engine, *settings);
+        CollectInto(library, all, settings ? &engine : nullptr, pageURL.c_str(), run);
+        all->Release();
+        if (library.Release()() != 1)
+            return ::testing::AssertionFailure() << "Release did not answer 1";
+    }
+    return page.AllReleased();
+}
+
+size_t HeapBytesInUse()
+{
+    _HEAPINFO entry = {};
+    size_t used = 0;
+    while (_heapwalk(&entry) == _HEAPOK) {
+        if (entry._useflag == _USEDENTRY)
+            used += entry._size;
+    }
+    return used;
+}
