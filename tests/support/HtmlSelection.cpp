@@ -131,6 +131,8 @@ public:
         *p = nullptr;
         if (m_state.Has(HtmlSelectionFault::TypeFails))
             return E_FAIL;
+        if (m_state.Has(HtmlSelectionFault::TypeMissing))
+            return S_OK;
         *p = AllocBstr(m_state.type);
         return *p ? S_OK : E_OUTOFMEMORY;
     }

@@ -29,6 +29,7 @@ enum class HtmlSelectionFault : unsigned {
     HtmlTextFails = 1 << 2,     // the text range's get_htmlText answers E_FAIL
     HtmlTextMissing = 1 << 3,   // get_htmlText answers S_OK with a NULL BSTR
     EnumObjectsFails = 1 << 4,  // the container's EnumObjects answers E_FAIL
+    TypeMissing = 1 << 5,       // get_type answers S_OK with a NULL BSTR
 };
 
 class HtmlSelectionState;

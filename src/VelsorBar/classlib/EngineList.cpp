@@ -236,8 +236,10 @@ CEngineList::~CEngineList()
 void CEngineList::CopyFrom(const CEngineList& other)
 {
     Release();
-    if (other.m_count <= 0)
+    if (other.m_count <= 0) {
+        m_current = other.m_current;
         return;
+    }
     try {
         m_records = new (std::nothrow) CEngineData[other.m_count + 1];
         if (!m_records)

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-#include "CStr.h"
 #include "LinkCollector.h"
 #include "Messages.h"
 #include "ObjectURL.h"
@@ -108,22 +107,27 @@ bool ReadRangeText(IHTMLSelectionObject* selection, CString& html)
 
 // The page's site: its address cut at the first '/' after the scheme
 // («http://host/path» gives «http://host»). An address of the scheme's
-// length or shorter is kept whole; a missing one gives "http://".
-void ReadBase(IHTMLDocument2* doc, CString& base)
+// length or shorter is kept whole; a missing one gives "http://". False when
+// the address cannot be read.
+bool ReadBase(IHTMLDocument2* doc, CString& base)
 {
     Bstr url;
-    if (FAILED(doc->get_URL(url.Out())) || !ToText(url.Get(), base)) {
+    if (FAILED(doc->get_URL(url.Out())))
+        return false;
+    if (!ToText(url.Get(), base)) {
         base = kSchemeOnly;
-        return;
+        return true;
     }
     if (base.GetLength() <= kSchemeLength)
-        return;
+        return true;
     const int slash = base.Find('/', kSchemeLength);
     if (slash < 0)
-        return;
-    std::unique_ptr<char[]> site(CStr::StrDup(base.GetBuffer(0)));
-    site[slash] = 0;
-    base = site.get();
+        return true;
+    // Assignment copies the text before the old buffer goes.
+    char* text = base.GetBuffer(0);
+    text[slash] = 0;
+    base = text;
+    return true;
 }
 
 // One item per collected link: the link to open, the target as title and
@@ -178,10 +182,15 @@ int SearchFrames(CParseCollection& collection, IHTMLDocument2* doc)
     return 1;
 }
 
+// A type that comes back without text reads as "": only "None" leads to the
+// frames.
 bool ReadSelectionType(IHTMLSelectionObject* selection, CString& type)
 {
     Bstr text;
-    return SUCCEEDED(selection->get_type(text.Out())) && ToText(text.Get(), type);
+    if (FAILED(selection->get_type(text.Out())))
+        return false;
+    ToText(text.Get(), type);
+    return true;
 }
 
 int ParseSelection(CParseCollection& collection, IHTMLDocument2* doc)
@@ -200,7 +209,8 @@ int ParseSelection(CParseCollection& collection, IHTMLDocument2* doc)
     if (!ReadRangeText(selection.Get(), html))
         return Notice(kNoLinksSelected);
     CString base;
-    ReadBase(doc, base);
+    if (!ReadBase(doc, base))
+        return Notice(kNoLinksSelected);
     collection.CleanMemberList();
     CLinkCollector links(html.GetBuffer(0), html.GetLength(), base.GetBuffer(0));
     AddItems(collection.GetMembers(), links);

@@ -566,12 +566,14 @@ TEST_F(EngineListTest, CopiesOwnTheirRecordsAndLists)
     CEngineList list;
     LoadRecords(list, m_folder, { " name=A root=1 rtURL=ra ", " name=B root=1 rtURL=rb " });
     list.GetAllEnginesList(m_folder.Path().c_str(), "b");
+    list.SetCurrent(5);
     CEngineList assigned;
     {
         CEngineList copy(list);
         assigned = copy;
     }
     list.Release();
+    EXPECT_EQ(5, assigned.GetCurrent());
     EXPECT_EQ(2, assigned.GetSize());
     EXPECT_EQ(2, assigned.GetActiveEnginesCount());
     EXPECT_EQ(1, assigned.GetMenuEnginesCount());
@@ -580,6 +582,14 @@ TEST_F(EngineListTest, CopiesOwnTheirRecordsAndLists)
     CEngineData data;
     ASSERT_EQ(1, assigned.GetData(0, data));
     EXPECT_STREQ("A", data.EngineName());
+
+    // A list without records still hands over its current position.
+    CEngineList none;
+    none.SetCurrent(3);
+    CEngineList noneCopy(none);
+    EXPECT_EQ(3, noneCopy.GetCurrent());
+    assigned = none;
+    EXPECT_EQ(3, assigned.GetCurrent());
 }
 
 // ---- Page lookup -------------------------------------------------------------

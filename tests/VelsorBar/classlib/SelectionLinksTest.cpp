@@ -255,6 +255,23 @@ TEST_F(SelectedCollection, TextSelectionReplacesItemsWithItsSites)
     EXPECT_TRUE(page.AllReleased());
 }
 
+// Only "None" sends the search to the frames: a selection whose type comes
+// back empty is still read through its range.
+TEST_F(SelectedCollection, SelectionWithoutTypeIsReadThroughItsRange)
+{
+    HtmlDocument page("<p>page</p>", kPageUrl);
+    HtmlSelection selection(page);
+    selection.SelectText(Anchor("http://site.example/p"));
+    selection.Inject(HtmlSelectionFault::TypeMissing);
+    LinksCollection links;
+
+    EXPECT_EQ(1, links.collection.ParseSelectedCollection(page.Document()));
+
+    EXPECT_EQ(0u, catcher.Count());
+    EXPECT_EQ(std::vector<Item>{ SiteItem("http://site.example/p") }, ItemsOf(links.collection));
+    EXPECT_TRUE(page.AllReleased());
+}
+
 // A selection of a result page as the browser hands it out: capital tags,
 // "&amp;" in addresses, redirects through the engine, a script link.
 TEST_F(SelectedCollection, ResultPageSelection)
@@ -317,31 +334,33 @@ TEST_F(SelectedCollection, FailuresBeforeTheTextShowNoLinksAndKeepTheItems)
 {
     struct Case {
         const char* name;
-        void (*arrange)(HtmlSelection&);
+        void (*arrange)(HtmlDocument&, HtmlSelection&);
     };
     const Case cases[] = {
-        { "no selection object", [](HtmlSelection&) {} },
-        { "a control selection", [](HtmlSelection& s) { s.SelectControl(); } },
+        { "no selection object", [](HtmlDocument&, HtmlSelection&) {} },
+        { "a control selection", [](HtmlDocument&, HtmlSelection& s) { s.SelectControl(); } },
         { "the type cannot be read",
-          [](HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::TypeFails); } },
+          [](HtmlDocument&, HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::TypeFails); } },
         { "no range",
-          [](HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::CreateRangeFails); } },
+          [](HtmlDocument&, HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::CreateRangeFails); } },
         { "the text fails",
-          [](HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::HtmlTextFails); } },
+          [](HtmlDocument&, HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::HtmlTextFails); } },
         { "the text is missing",
-          [](HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::HtmlTextMissing); } },
-        { "nothing selected and no frames collection", [](HtmlSelection& s) { s.SelectNone(); } },
+          [](HtmlDocument&, HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); s.Inject(HtmlSelectionFault::HtmlTextMissing); } },
+        { "the page address cannot be read",
+          [](HtmlDocument& p, HtmlSelection& s) { s.SelectText(Anchor("http://site.example/")); p.Inject(HtmlDocumentFault::UrlFails); } },
+        { "nothing selected and no frames collection", [](HtmlDocument&, HtmlSelection& s) { s.SelectNone(); } },
         { "nothing selected and no container",
-          [](HtmlSelection& s) { s.SelectNone(); s.EnableFrames(false); } },
+          [](HtmlDocument&, HtmlSelection& s) { s.SelectNone(); s.EnableFrames(false); } },
         { "nothing selected and the embeddings cannot be listed",
-          [](HtmlSelection& s) { s.SelectNone(); s.EnableFrames(); s.Inject(HtmlSelectionFault::EnumObjectsFails); } },
+          [](HtmlDocument&, HtmlSelection& s) { s.SelectNone(); s.EnableFrames(); s.Inject(HtmlSelectionFault::EnumObjectsFails); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         catcher.Clear();
         HtmlDocument page("<p>page</p>", kPageUrl);
         HtmlSelection selection(page);
-        c.arrange(selection);
+        c.arrange(page, selection);
         LinksCollection links;
     
         EXPECT_EQ(0, links.collection.ParseSelectedCollection(page.Document()));
@@ -444,27 +463,21 @@ TEST_F(SelectedCollection, ThePageAddressGivesTheHost)
     struct Case {
         const char* name;
         const char* url;
-        bool urlFails;
         const char* target;
     };
     const Case cases[] = {
-        { "a page under a path", kPageUrl, false, "http://jump.example/r?u=http://engine.example/q" },
-        { "a site address without a path", "http://engine.example", false,
-          "http://jump.example/r?u=http://engine.example/q" },
-        { "a site address with a port", "http://engine.example:81/x", false,
-          "http://jump.example/r?u=http://engine.example/q" },
-        { "another site", "http://other.example/engine.example/", false, "http://engine.example/q" },
-        { "a short address", "about:", false, "http://engine.example/q" },
-        { "exactly the scheme", "http://", false, "http://engine.example/q" },
-        { "no address", "", false, "http://engine.example/q" },
-        { "the address fails", kPageUrl, true, "http://engine.example/q" },
+        { "a page under a path", kPageUrl, "http://jump.example/r?u=http://engine.example/q" },
+        { "a site address without a path", "http://engine.example", "http://jump.example/r?u=http://engine.example/q" },
+        { "a site address with a port", "http://engine.example:81/x", "http://jump.example/r?u=http://engine.example/q" },
+        { "another site", "http://other.example/engine.example/", "http://engine.example/q" },
+        { "a short address", "about:", "http://engine.example/q" },
+        { "exactly the scheme", "http://", "http://engine.example/q" },
+        { "no address", "", "http://engine.example/q" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         catcher.Clear();
         HtmlDocument page("<p>page</p>", c.url);
-        if (c.urlFails)
-            page.Inject(HtmlDocumentFault::UrlFails);
         HtmlSelection selection(page);
         selection.SelectText(Anchor(href));
         LinksCollection links;
