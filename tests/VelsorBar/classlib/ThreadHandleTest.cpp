@@ -159,7 +159,9 @@ TEST(ThreadHandle, DestroyingAFinishedJobClosesNothingTwice)
         CloseHandle(e);
 }
 
-TEST(ThreadHandle, JobWithoutParentRunsAndPostsNothing)
+// A post to a NULL window would land in the worker's own queue, out of the
+// test's sight; what shows is that the job runs to its end without a parent.
+TEST(ThreadHandle, JobWithoutParentRunsToItsEnd)
 {
     Receiver receiver;
     ProbeJob job;  // default: no parent
@@ -170,8 +172,6 @@ TEST(ThreadHandle, JobWithoutParentRunsAndPostsNothing)
     ASSERT_TRUE(WaitThreadEnd(job));
     EXPECT_EQ(7, job.GetStatus());
     EXPECT_FALSE(HandleIsOpen(job.startedHandle));
-    MSG msg;
-    EXPECT_FALSE(PeekMessageA(&msg, NULL, WM_COMMAND, WM_COMMAND, PM_REMOVE));
 }
 
 TEST(ThreadHandle, FailedStartSetsStatusZeroAndPostsNothing)
