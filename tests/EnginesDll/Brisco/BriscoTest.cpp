@@ -223,7 +223,8 @@ TEST(Brisco, AResultStartsAtItsNumberText)
     } cases[] = {
         { "text without a digit first", "Note.<A href=\"g?url=http://t.example/\">T</A><BR><IMG>D<BR><BR><IMG><BR>", {} },
         { "digits without a '.'", "12<A href=\"g?url=http://t.example/\">T</A><BR><IMG>D<BR><BR><IMG><BR>", {} },
-        { "anchor before the number", "<A href=\"g?url=http://a.example/\">A</A>3.<A href=\"g?url=http://t.example/\">T</A>"
+        { "anchor before the number",
+          "<A href=\"g?url=http://a.example/\">A</A>3.<A href=\"g?url=http://t.example/\">T</A>"
           "<BR><IMG>D<BR><BR><IMG><BR>", { { "http://t.example/", "", "T", "D", "3." } } },
         { "empty anchor text", "3.<A href=\"g?url=http://t.example/\"></A><BR><IMG>D<BR><BR><IMG><BR>",
           { { "http://t.example/", "", "", "D", "3." } } },
@@ -281,14 +282,16 @@ TEST(Brisco, PagingLinksNeedTextTheSearchAndTheResultsScript)
         std::string anchor;
         bool taken;
     } cases[] = {
-        { "results script", kPageURL, "<A href=\"http://search.brisco.example/umbrella.asp?qry=red+car&amp;base=30\">Next</A>",
+        { "results script", kPageURL,
+          "<A href=\"http://search.brisco.example/umbrella.asp?qry=red+car&amp;base=30\">Next</A>",
           true },
         { "relative href", kPageURL, "<A href=\"umbrella.asp?qry=red+car&amp;base=30\">Next</A>", true },
         { "page on another path", "http://www.brisco.example/find/results?qry=red+car&base=20",
           "<A href=\"http://search.brisco.example/umbrella.asp?qry=red+car&amp;base=30\">Next</A>", true },
         { "page on another path, link on the page's path", "http://www.brisco.example/find/results?qry=red+car&base=20",
           "<A href=\"http://www.brisco.example/find/results?qry=red+car&amp;base=30\">Next</A>", false },
-        { "path in other case", kPageURL, "<A href=\"http://search.brisco.example/Umbrella.asp?qry=red+car&amp;base=30\">Next</A>",
+        { "path in other case", kPageURL,
+          "<A href=\"http://search.brisco.example/Umbrella.asp?qry=red+car&amp;base=30\">Next</A>",
           false },
         { "other host", kPageURL, "<A href=\"http://www.brisco.example/umbrella.asp?qry=red+car&amp;base=30\">Next</A>",
           false },

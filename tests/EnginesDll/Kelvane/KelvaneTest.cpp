@@ -130,7 +130,8 @@ TEST(Kelvane, ListsMakeResults)
           { { itemA.link, itemA.url, "A", " onetwo B three", "" } } },
         { "a later anchor ends the title", "<OL><LI>" + a + "Ti" + b + "tle</A> rest</OL>",
           { { itemA.link, itemA.url, "Ti", "tle rest", "" } } },
-        { "all text runs of the anchor", "<OL><LI>" + a + "A<B>B</B>C</A></OL>", { { itemA.link, itemA.url, "ABC", "", "" } } },
+        { "all text runs of the anchor", "<OL><LI>" + a + "A<B>B</B>C</A></OL>",
+          { { itemA.link, itemA.url, "ABC", "", "" } } },
         { "closing OL without a link", "<OL><LI>no link</OL>", { empty } },
         { "each further LI of a bulleted list advances",
           "<UL><LI>" + a + "A</A> one<LI>no link<LI>" + c + "C</A> three<LI></UL>",
@@ -221,7 +222,8 @@ TEST(Kelvane, TheProviderSectionEndsAtCenter)
         { "closing P", "Web Sites from Quillon" + item + "</P>", 0 },
         { "before the heading", item + "<P>Web Sites from Quillon<P>", 0 },
         { "after CENTER", "Web Sites from Quillon<CENTER>x</CENTER>" + item + "<P>", 0 },
-        { "CENTER ends the item's openness", "Web Sites from Quillon<CENTER></CENTER><A href=\"/t.example/\">T</A><P>", 0 },
+        { "CENTER ends the item's openness",
+          "Web Sites from Quillon<CENTER></CENTER><A href=\"/t.example/\">T</A><P>", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
