@@ -306,8 +306,7 @@ TEST(Brisco, PagingLinksNeedTextTheSearchAndTheResultsScript)
         SCOPED_TRACE(c.name);
         PluginRun run = RunBrisco(Page(c.anchor), c.pageURL);
         EXPECT_EQ(c.taken, run.hasNext);
-        if (c.taken)
-            EXPECT_EQ(std::string(kScript) + "?qry=red+car&base=30", run.nextURL);
+        EXPECT_EQ(c.taken ? std::string(kScript) + "?qry=red+car&base=30" : "", run.nextURL);
     }
 }
 
