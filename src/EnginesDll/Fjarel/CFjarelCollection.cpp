@@ -161,7 +161,12 @@ void CFjarelCollection::ParseElem(IHTMLElement* row)
     } else {
         item->SetDescription(text.Get());
     }
-    GetMembers().AddTail(item.release());
+    // The list owns the item only once it has made a node for it.
+    CObjectsList& list = GetMembers();
+    int before = list.GetCount();
+    list.AddTail(item.get());
+    if (list.GetCount() != before)
+        item.release();
 }
 
 void CFjarelCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel, const char* nextLabel,
