@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CAnsiText.h"
+#include "FirstLink.h"
 #include "CSettingCopy.h"
 #include "EngineData.h"
 #include "IsResultNumber.h"
@@ -54,18 +55,6 @@ CFjarelCollection::CFjarelCollection() : CParseCollection("Brisco", eSearch)
 
 CFjarelCollection::~CFjarelCollection() = default;
 
-IHTMLElement* CFjarelCollection::ElementAt(IHTMLElementCollection* elements, long i)
-{
-    IDispatch* item = GetNextElemItem(elements, static_cast<int>(i));
-    if (!item)
-        return nullptr;
-    IHTMLElement* element = nullptr;
-    if (FAILED(item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element))))
-        element = nullptr;
-    item->Release();
-    return element;
-}
-
 int CFjarelCollection::ParseCollection(IHTMLElementCollection* all, const char* rowTag)
 {
     if (!all || !rowTag)
@@ -109,42 +98,12 @@ void CFjarelCollection::OnRow(IHTMLElement* row, char* text, int readRows, int& 
     g_resultNumber = " ";
 }
 
-// The row's elements are read in order until the first anchor with an
-// address; an item that cannot be had, is not an element or has no
-// readable tag name ends the search.
-int CFjarelCollection::ReadFirstLink(IHTMLElement* row, CAnsiText& href, CAnsiText& title)
-{
-    IHTMLElementCollection* elements = GetCollection(row);
-    if (!elements)
-        return 0;
-    long count = 0;
-    if (FAILED(elements->get_length(&count)))
-        count = 0;
-    int found = 0;
-    for (long i = 0; i < count && !found; ++i) {
-        IHTMLElement* element = ElementAt(elements, i);
-        CAnsiText tagName;
-        if (!element || !tagName.ReadTagName(element)) {
-            if (element)
-                element->Release();
-            break;
-        }
-        if (EqualsNoCase(tagName.Get(), "A") && href.ReadAttribute(element, "href")) {
-            title.ReadInnerText(element);
-            found = 1;
-        }
-        element->Release();
-    }
-    elements->Release();
-    return found;
-}
-
 void CFjarelCollection::ParseElem(IHTMLElement* row)
 {
     CAnsiText text;
     CAnsiText href;
     CAnsiText title;
-    if (!text.ReadInnerText(row) || !ReadFirstLink(row, href, title) || !*href.Get())
+    if (!text.ReadInnerText(row) || !ReadFirstLink(*this, row, href, title) || !*href.Get())
         return;
     std::unique_ptr<CObjectURL> item(new CObjectURL);
     item->SetLink(href.Get());
@@ -161,12 +120,8 @@ void CFjarelCollection::ParseElem(IHTMLElement* row)
     } else {
         item->SetDescription(text.Get());
     }
-    // The list owns the item only once it has made a node for it.
-    CObjectsList& list = GetMembers();
-    int before = list.GetCount();
-    list.AddTail(item.get());
-    if (list.GetCount() != before)
-        item.release();
+    // The list owns what it is given, even when it cannot hold it.
+    GetMembers().AddTail(item.release());
 }
 
 void CFjarelCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel, const char* nextLabel,

@@ -8,8 +8,6 @@
 
 #include "ParseCollection.h"
 
-class CAnsiText;
-
 class CFjarelCollection : public CParseCollection {
 public:
     CFjarelCollection();
@@ -29,8 +27,4 @@ public:
 
 private:
     void OnRow(IHTMLElement* row, char* text, int readRows, int& numberSeen);
-    // Item i as an element, NULL when it cannot be had or is none.
-    IHTMLElement* ElementAt(IHTMLElementCollection* elements, long i);
-    // The row's first anchor with an address: its href and inner text.
-    int ReadFirstLink(IHTMLElement* row, CAnsiText& href, CAnsiText& title);
 };

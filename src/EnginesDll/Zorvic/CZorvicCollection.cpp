@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CAnsiText.h"
+#include "FirstLink.h"
 #include "EngineData.h"
 #include "NoCase.h"
 #include "PageWalker.h"
@@ -50,36 +51,6 @@ const char* EngineItemRule()
     return rule ? rule : "";
 }
 
-// The href and the text of the element's first link: the first anchor
-// among its descendants that has an href (a named anchor is no link). The
-// search ends at the first descendant that cannot be had, is not an element
-// or has no readable tag name. 1 when a link was found.
-int ReadFirstLink(CParseCollection& owner, IHTMLElementCollection* children, CAnsiText& href, CAnsiText& title)
-{
-    long count = 0;
-    if (FAILED(children->get_length(&count)))
-        count = 0;
-    for (long i = 0; i < count; ++i) {
-        IDispatch* item = owner.GetNextElemItem(children, static_cast<int>(i));
-        if (!item)
-            return 0;
-        IHTMLElement* element = nullptr;
-        HRESULT hr = item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element));
-        item->Release();
-        if (FAILED(hr) || !element)
-            return 0;
-        CAnsiText tagName;
-        int readable = tagName.ReadTagName(element);
-        int link = readable && EqualsNoCase(tagName.Get(), "A") && href.ReadAttribute(element, "href");
-        if (link)
-            title.ReadInnerText(element);
-        element->Release();
-        if (!readable || link)
-            return link;
-    }
-    return 0;
-}
-
 const char* TextOrEmpty(const char* text)
 {
     return text ? text : "";
@@ -111,17 +82,12 @@ int CZorvicCollection::ParseCollection(IHTMLElementCollection* all, const char* 
 
 void CZorvicCollection::ParseElem(IHTMLElement* element)
 {
-    IHTMLElementCollection* children = GetCollection(element);
-    if (!children)
+    CAnsiText href;
+    CAnsiText title;
+    if (!ReadFirstLink(*this, element, href, title) || !*href.Get())
         return;
     CAnsiText text;
     text.ReadInnerText(element);
-    CAnsiText href;
-    CAnsiText title;
-    int found = ReadFirstLink(*this, children, href, title);
-    children->Release();
-    if (!found || !*href.Get())
-        return;
 
     const char* link = href.Get();
     const char* redirect = strstr(link, kRedirectMark);
@@ -133,11 +99,8 @@ void CZorvicCollection::ParseElem(IHTMLElement* element)
                                                      TextOrEmpty(description), "");
     if (!item)
         return;
-    CObjectsList& list = GetMembers();
-    int before = list.GetCount();
-    list.AddTail(item);
-    if (list.GetCount() == before)
-        delete item;
+    // The list owns what it is given, even when it cannot hold it.
+    GetMembers().AddTail(item);
 }
 
 void CZorvicCollection::ParseNextLink(IHTMLElement* anchor)
