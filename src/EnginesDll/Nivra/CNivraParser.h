@@ -1,8 +1,9 @@
 // Reads the results of a Nivra result page out of the HTML of its table
 // rows. A result is a cell whose first FONT holds an anchor to one of the
 // service's redirects, which carries the target address; a second FONT holds
-// the description. The BR that follows the last FONT of the result (the
-// FONT count plus one BRs since the cell began) completes it.
+// the description. The BR that follows the last FONT of the result completes
+// it: the one that makes the BRs since the cell began (or since the previous
+// result) one more than the FONTs.
 #pragma once
 
 #include "CAdvancedParser.h"
