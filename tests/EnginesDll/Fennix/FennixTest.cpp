@@ -142,6 +142,8 @@ TEST(Fennix, LinkAndAddressFromTheAnchor)
           "http://f.example/c?target=http://a.example/x?b=1 2", "http://a.example/x?b=1 2" },
         { "cut at &amp after the target", "<A href=\"http://f.example/c?id=1&amp;target=http://a.example/&amp;pos=2\">",
           "http://f.example/c?id=1&amp;target=http://a.example/", "http://a.example/" },
+        { "cut at &amp without its ;", "<A href=\"http://f.example/c?target=http://a.example/&ampx=1\">",
+          "http://f.example/c?target=http://a.example/", "http://a.example/" },
         { "a plain & is kept", "<A href=\"http://f.example/c?target=http://a.example/?x=1&y=2%26z\">",
           "http://f.example/c?target=http://a.example/?x=1&y=2&z", "http://a.example/?x=1&y=2&z" },
         { "u= inside the target", "<A href=\"http://f.example/c?target=http://t.example/go?u=http%3A%2F%2Fb.example%2F\">",
