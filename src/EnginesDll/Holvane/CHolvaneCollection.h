@@ -1,6 +1,7 @@
 // The search collection of a Holvane result page: every OL list is read by
 // the result parser, and an anchor whose text starts with the engine's
-// next-page label is the link to the next result page.
+// next-page label is the link to the next result page (there is no
+// previous-page label).
 #pragma once
 
 #include "ParseCollection.h"

@@ -1,5 +1,8 @@
 #include "CListItemParser.h"
 
+#include "CSettingCopy.h"
+#include "LabelledPageWalk.h"
+#include "ParseCollection.h"
 #include "ResultTransfer.h"
 #include "UnescapeUrl.h"
 
@@ -33,4 +36,15 @@ void CListItemParser::CompleteItem()
     ++m_index;
     m_count = m_index + 1;
     m_hasLink = 0;
+}
+
+void ParseListPage(CParseCollection& owner, IHTMLElementCollection* all, CListItemParser& parser,
+                   const char* prevRule, const char* nextRule)
+{
+    CSettingCopy prev(prevRule);
+    CSettingCopy next(nextRule);
+    // An empty label would make every anchor with a text a page link.
+    CPageLabels labels = { prevRule ? prev.Get() : nullptr, nextRule ? next.Get() : nullptr };
+    WalkLabelledPage(owner, all, "OL", parser, labels);
+    parser.TransferTo(owner.GetMembers());
 }

@@ -4,10 +4,14 @@
 // The derived parsers decide which tags end an item and which texts fill it.
 #pragma once
 
+#include <windows.h>
+#include <mshtml.h>
+
 #include "CAdvancedParser.h"
 #include "CResultTable.h"
 
 class CObjectsList;
+class CParseCollection;
 
 class CListItemParser : public CAdvancedParser {
 public:
@@ -39,3 +43,10 @@ protected:
     int m_index;
     int m_count;
 };
+
+// The walk of a numbered-list result page: parser reads every OL, nested
+// ones included, and every anchor is judged by the engine's page labels,
+// copied into buffers of 100 bytes (a label that is not set matches no
+// anchor); then the completed items are appended to owner's list.
+void ParseListPage(CParseCollection& owner, IHTMLElementCollection* all, CListItemParser& parser,
+                   const char* prevRule, const char* nextRule);
