@@ -11,9 +11,7 @@ void CHolvaneParser::OnTag()
     if (IsTag("a")) {
         OnAnchor();
     } else if (IsTag("LI") && IsOpening()) {
-        m_hasLink = 0;
-        m_inFont = 0;
-        m_address = 0;
+        StartItem();
     } else if (IsTag("LI") || IsTag("P")) {
         OnItemEnd();
     } else if (IsTag("em") && IsOpening()) {
@@ -21,6 +19,18 @@ void CHolvaneParser::OnTag()
     } else if (IsTag("FONT") && IsOpening()) {
         m_inFont = 1;
     }
+}
+
+// An item that did not end before the next one starts leaves nothing of
+// its texts to the entry, which the new item fills afresh.
+void CHolvaneParser::StartItem()
+{
+    m_hasLink = 0;
+    m_inFont = 0;
+    m_address = 0;
+    m_description.Clear(m_index);
+    m_url.Clear(m_index);
+    m_headerTitle.Clear(m_index);
 }
 
 // The first anchor of an item gives its link; an anchor opened inside it,

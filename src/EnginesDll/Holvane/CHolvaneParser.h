@@ -15,6 +15,7 @@ protected:
     void OnText(char* text) override;
 
 private:
+    void StartItem();
     void OnAnchor();
     void OnItemEnd();
     void Complete();

@@ -146,9 +146,14 @@ TEST(Holvane, ItemEnds)
         { "P inside the item", "<LI><A href=\"http://a.example/\">A</A>Text<P>More <A href=\"http://b.example/\">B</A> "
           "Text B<EM>b.example/</EM></LI>",
           { { "http://a.example/", "", "A", "Text", "" }, { "http://b.example/", "http://b.example/", "B", " Text B", "" } } },
-        // The next LI starts over at the same entry.
-        { "no end before the next LI", "<LI><A href=\"http://a.example/\">A</A>Text" + Item(2),
-          { { "http://r2.example/", "http://r2.example/", "Title 2", "TextAbout 2.", "" } } },
+        // The next LI starts over at the same entry; nothing of the
+        // unfinished item stays in it.
+        { "no end before the next LI", "<LI><A href=\"http://a.example/\">A</A>Text<EM>a.example/</EM>" + Item(2),
+          { Expected(2) } },
+        { "no end before an item without address",
+          "<LI><A href=\"http://a.example/\">A</A>Text<EM>a.example/</EM><LI><A href=\"http://b.example/\"><IMG "
+          "src=b.gif></A></LI>",
+          { { "http://b.example/", "", "", "", "" } } },
         { "item without a link", "<LI><A name=x>X</A> Text <P><A href=\"http://a.example/\">A</A>Text</LI>" + Item(2),
           { Expected(2) } },
         { "address before the anchor", "<LI><EM>a.example/</EM><A href=\"http://a.example/\">A</A>Text</LI>" + Item(2),
@@ -215,14 +220,12 @@ TEST(Holvane, DescriptionAndAddressTexts)
 }
 
 // A nested list is read once inside the item that holds it and once more by
-// itself.
+// itself; its first item takes the place of the unfinished item around it.
 TEST(Holvane, NestedListsAreReadTwice)
 {
     PluginRun run = RunHolvane(ListPage("<LI><A href=\"http://a.example/\">A</A>Text<OL>" + Item(2) + "</OL></LI>" +
                                         Item(3)));
-    ExpectItems({ { "http://r2.example/", "http://r2.example/", "Title 2", "TextAbout 2.", "" }, Expected(3),
-                  Expected(2) },
-                run);
+    ExpectItems({ Expected(2), Expected(3), Expected(2) }, run);
 }
 
 TEST(Holvane, KeepsAtMostOneHundredResults)
