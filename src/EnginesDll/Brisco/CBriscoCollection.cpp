@@ -1,0 +1,154 @@
+#include "CBriscoCollection.h"
+
+#include <cstring>
+
+#include "CAnsiText.h"
+#include "NoCase.h"
+#include "PageWalker.h"
+#include "ParseQuery.h"
+#include "ResultTransfer.h"
+
+namespace {
+
+// Paging links lead to the engine's results script, whatever page they sit on.
+const char kResultsScript[] = "http://search.brisco.example/umbrella.asp";
+
+// The element's inner text. An element without text reads as an empty text
+// (NULL); only a failed read or conversion answers 0.
+int ReadText(IHTMLElement* element, CAnsiText& text)
+{
+    BSTR value = nullptr;
+    if (FAILED(element->get_innerText(&value)))
+        return 0;
+    int read = !value || text.Assign(value, static_cast<int>(SysStringLen(value)));
+    SysFreeString(value);
+    return read;
+}
+
+int HasDigit(const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+CBriscoCollection::CBriscoCollection()
+    : CParseCollection("Brisco", eSearch), m_parsed(0), m_transferred(0), m_paging(), m_span(0)
+{
+}
+
+CBriscoCollection::~CBriscoCollection() = default;
+
+void CBriscoCollection::ParseElem(IHTMLElement*)
+{
+}
+
+int CBriscoCollection::ParseResultElements(IHTMLElementCollection* elements, const char* table,
+                                           const char* pageURL)
+{
+    if (!elements)
+        return 0;
+    int prefixTotal = 0;
+    int ended = 0;
+    WalkElements(*this, elements, [&](IHTMLElement* element, const char* tagName) {
+        CAnsiText text;
+        if (ended || !ReadText(element, text))
+            return;
+        if (table)
+            ended = !OnTableElement(element, tagName, text, &prefixTotal);
+        else
+            OnPageElement(element, tagName, pageURL);
+    });
+    if (!ended)
+        TransferOnce();
+    return 1;
+}
+
+void CBriscoCollection::OnPageElement(IHTMLElement* element, const char* tagName, const char* pageURL)
+{
+    if (EqualsNoCase(tagName, "SPAN")) {
+        if (!ParseInnerHtml(element, m_parser))
+            return;
+        m_span = 1;
+        m_parsed = 1;
+    } else if (EqualsNoCase(tagName, "TABLE")) {
+        WalkTable(element, pageURL);
+    } else if (EqualsNoCase(tagName, "A")) {
+        ParsePagingLink(element, pageURL);
+    }
+}
+
+void CBriscoCollection::WalkTable(IHTMLElement* table, const char* pageURL)
+{
+    IHTMLElementCollection* elements = GetCollection(table);
+    if (!elements)
+        return;
+    ParseResultElements(elements, "TABLE", pageURL);
+    elements->Release();
+}
+
+int CBriscoCollection::OnTableElement(IHTMLElement* element, const char* tagName, const CAnsiText& text,
+                                      int* prefixTotal)
+{
+    if (EqualsNoCase(tagName, "TABLE") || EqualsNoCase(tagName, "LI"))
+        return 0;
+    if (EqualsNoCase(tagName, "TR"))
+        return OnRow(element, text, prefixTotal);
+    return 1;
+}
+
+// A result row begins with its number: the text before the row's first '.'
+// holds a digit. Those texts are short; once they add up to more than a few
+// characters the table is not a result table.
+int CBriscoCollection::OnRow(IHTMLElement* row, const CAnsiText& text, int* prefixTotal)
+{
+    const char* dot = text.Get() ? strchr(text.Get(), '.') : nullptr;
+    if (!dot || dot == text.Get())
+        return 1;
+    size_t length = static_cast<size_t>(dot - text.Get());
+    *prefixTotal += static_cast<int>(length);
+    if (!HasDigit(text.Get(), length))
+        return 1;
+    if (*prefixTotal > MaxPrefixTotal)
+        return 0;
+    if (m_span || !ParseInnerHtml(row, m_parser))
+        return 1;
+    m_parsed = 1;
+    return 1;
+}
+
+void CBriscoCollection::TransferOnce()
+{
+    if (m_parsed && !m_transferred && m_parser.Count() > 0) {
+        CResultFields fields = { &m_parser.m_link, &m_parser.m_link, &m_parser.m_title, &m_parser.m_description,
+                                 &m_parser.m_number };
+        TransferResults(GetMembers(), fields, m_parser.Count() - 1);
+        m_parsed = 0;
+        m_span = 0;
+        m_transferred = 1;
+    }
+}
+
+void CBriscoCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
+{
+    if (!anchor || !pageURL)
+        return;
+    CParseQuery page(pageURL, '?', '&');
+    int current = IntArg(page, "base");
+    if (!HasLinkText(anchor))
+        return;
+    CAnsiText href;
+    if (!href.ReadAttribute(anchor, "href"))
+        return;
+    CParseQuery link(href.Get(), '?', '&');
+    const char* linkPath = link.getPath();
+    if (!SameArg(page, link, "qry") || !linkPath || strcmp(linkPath, kResultsScript) != 0)
+        return;
+    if (strstr(href.Get(), "advsrch"))
+        return;
+    m_paging.Offer(current, IntArg(link, "base"), href.Get(), GetMembers());
+}

@@ -1,0 +1,50 @@
+#include "CDravelCollection.h"
+
+#include "NoCase.h"
+#include "PageWalker.h"
+#include "ResultTransfer.h"
+
+CDravelCollection::CDravelCollection() : CParseCollection("Dravel", eSearch), m_paging(), m_stop(0)
+{
+}
+
+CDravelCollection::~CDravelCollection() = default;
+
+void CDravelCollection::ParseElem(IHTMLElement*)
+{
+}
+
+int CDravelCollection::ParseResultElements(IHTMLElementCollection* all, const char* tag, const char* pageURL)
+{
+    if (!all || !tag)
+        return 0;
+    WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
+        OnElement(element, tagName, tag, pageURL);
+    });
+    CResultFields fields = { &m_parser.m_link, &m_parser.m_link, &m_parser.m_headerTitle,
+                             &m_parser.m_description, &m_parser.m_numTitle };
+    TransferResults(GetMembers(), fields, m_parser.Count() - 1);
+    return 1;
+}
+
+void CDravelCollection::OnElement(IHTMLElement* element, const char* tagName, const char* containerTag,
+                                  const char* pageURL)
+{
+    if (EqualsNoCase(tagName, containerTag)) {
+        // Once enough results are counted, containers nested in the one
+        // that held them are not read a second time.
+        if (m_stop)
+            return;
+        ParseInnerHtml(element, m_parser);
+        if (m_parser.Count() > StopCount)
+            m_stop = 1;
+    } else if (EqualsNoCase(tagName, "A")) {
+        ParsePagingLink(element, pageURL);
+    }
+}
+
+void CDravelCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
+{
+    static const CPagingRule rule = { "start", "query", 1, nullptr };
+    EvaluatePagingLink(anchor, pageURL, rule, m_paging, GetMembers());
+}

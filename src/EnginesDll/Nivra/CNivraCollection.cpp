@@ -1,0 +1,158 @@
+#include "CNivraCollection.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CAnsiText.h"
+#include "NoCase.h"
+#include "PageWalker.h"
+#include "ResultTransfer.h"
+
+namespace {
+
+const char kEngineListMark[] = "Search engine:";
+const char kStartArg[] = "&start=";
+
+// The element's inner text, "" for an element without text; 0 only when the
+// text cannot be read or converted. A form of input fields alone has no text
+// and must still be read.
+int ReadInnerText(IHTMLElement* element, CAnsiText& text)
+{
+    BSTR inner = nullptr;
+    if (FAILED(element->get_innerText(&inner)))
+        return 0;
+    int read = inner ? text.Assign(inner, static_cast<int>(SysStringLen(inner))) : text.Assign(L"", 0);
+    SysFreeString(inner);
+    return read;
+}
+
+int HasReadableText(IHTMLElement* element)
+{
+    CAnsiText text;
+    return ReadInnerText(element, text);
+}
+
+// Item i of a collection as an element; NULL when it cannot be had.
+IHTMLElement* ElementAt(CParseCollection& owner, IHTMLElementCollection* all, long i)
+{
+    IDispatch* item = owner.GetNextElemItem(all, static_cast<int>(i));
+    if (!item)
+        return nullptr;
+    IHTMLElement* element = nullptr;
+    HRESULT hr = item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element));
+    item->Release();
+    return SUCCEEDED(hr) ? element : nullptr;
+}
+
+}  // namespace
+
+CNivraCollection::CNivraCollection() : CParseCollection("Nivra", eSearch), m_afterTable(0)
+{
+}
+
+CNivraCollection::~CNivraCollection() = default;
+
+void CNivraCollection::ParseElem(IHTMLElement*)
+{
+}
+
+int CNivraCollection::ParseResultElements(IHTMLElementCollection* all, const char*, const char* pageURL)
+{
+    if (!all)
+        return 0;
+    WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
+        OnElement(element, tagName, pageURL);
+    });
+    CResultFields fields = { &m_parser.m_link, &m_parser.m_url, &m_parser.m_headerTitle,
+                             &m_parser.m_description, nullptr };
+    TransferResults(GetMembers(), fields, m_parser.Count());
+    return 1;
+}
+
+void CNivraCollection::OnElement(IHTMLElement* element, const char* tagName, const char* pageURL)
+{
+    if (EqualsNoCase(tagName, "TR"))
+        OnRow(element);
+    else if (EqualsNoCase(tagName, "table"))
+        OnTable(element);
+    else if (EqualsNoCase(tagName, "FORM") && HasReadableText(element))
+        ParsePagingForm(element, pageURL);
+}
+
+// Only the first row after a table is read; a row of a table nested in a
+// row already read is read again.
+void CNivraCollection::OnRow(IHTMLElement* row)
+{
+    if (!m_afterTable || m_parser.Stopped() || !HasReadableText(row))
+        return;
+    ParseInnerHtml(row, m_parser);
+    m_afterTable = 0;
+}
+
+void CNivraCollection::OnTable(IHTMLElement* table)
+{
+    CAnsiText text;
+    if (!ReadInnerText(table, text))
+        return;
+    if (strstr(text.Get(), kEngineListMark))
+        m_parser.SetEngineList();
+    m_afterTable = 1;
+}
+
+void CNivraCollection::ParsePagingForm(IHTMLElement* form, const char* pageURL)
+{
+    if (!form)
+        return;
+    CAnsiText action;
+    if (!action.ReadAttribute(form, "Action"))
+        return;
+    IHTMLElementCollection* fields = GetCollection(form);
+    if (!fields)
+        return;
+    const char* base = pageURL ? pageURL : "";
+    const char* cut = strstr(base, kStartArg);
+    std::string next(base, cut ? static_cast<size_t>(cut - base) : strlen(base));
+    int start = AppendInputs(fields, next);
+    fields->Release();
+    if (start > 0)
+        GetMembers().SetNextURL(next.c_str());
+}
+
+// Appends the form's input fields to next; returns the value of the last
+// field named "start" (0 when there is none). The fields are read in order
+// up to the first that cannot be had or whose tag name cannot be read.
+int CNivraCollection::AppendInputs(IHTMLElementCollection* fields, std::string& next)
+{
+    long count = 0;
+    if (FAILED(fields->get_length(&count)))
+        count = 0;
+    int start = 0;
+    for (long i = 0; i < count; ++i) {
+        IHTMLElement* field = ElementAt(*this, fields, i);
+        if (!field)
+            break;
+        CAnsiText tagName;
+        int readable = tagName.ReadTagName(field);
+        if (readable && EqualsNoCase(tagName.Get(), "input"))
+            AppendInput(field, next, &start);
+        field->Release();
+        if (!readable)
+            break;
+    }
+    return start;
+}
+
+// "&name=value" as the field gives them; a field without a name is left out
+// and a field without a value has an empty one.
+void CNivraCollection::AppendInput(IHTMLElement* input, std::string& next, int* start)
+{
+    CAnsiText name;
+    CAnsiText value;
+    if (!name.ReadAttribute(input, "name"))
+        return;
+    const char* text = value.ReadAttribute(input, "value") ? value.Get() : "";
+    next.append("&").append(name.Get()).append("=").append(text);
+    if (EqualsNoCase(name.Get(), "start"))
+        *start = atoi(text);
+}
