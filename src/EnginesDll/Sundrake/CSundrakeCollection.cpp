@@ -18,10 +18,10 @@ int CSundrakeCollection::ParseCollection(IHTMLElementCollection* all, const char
 {
     if (!all || !tag)
         return 0;
-    // The labels are used as the engine record holds them; one that is not
-    // set matches no anchor.
+    // The labels are used as the engine record holds them, not copied.
     CEngineData* engine = ModuleEngine();
-    CPageLabels labels = { engine ? engine->GetPrev() : nullptr, engine ? engine->GetNext() : nullptr };
+    CPageLabels labels = { PageLabel(engine ? engine->GetPrev() : nullptr),
+                           PageLabel(engine ? engine->GetNext() : nullptr) };
     WalkLabelledPage(*this, all, "FONT", m_parser, labels);
     m_parser.TransferTo(GetMembers());
     return 1;

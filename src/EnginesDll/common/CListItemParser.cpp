@@ -43,8 +43,7 @@ void ParseListPage(CParseCollection& owner, IHTMLElementCollection* all, CListIt
 {
     CSettingCopy prev(prevRule);
     CSettingCopy next(nextRule);
-    // An empty label would make every anchor with a text a page link.
-    CPageLabels labels = { prevRule ? prev.Get() : nullptr, nextRule ? next.Get() : nullptr };
+    CPageLabels labels = { PageLabel(prev.Get()), PageLabel(next.Get()) };
     WalkLabelledPage(owner, all, "OL", parser, labels);
     parser.TransferTo(owner.GetMembers());
 }

@@ -46,7 +46,7 @@ protected:
 
 // The walk of a numbered-list result page: parser reads every OL, nested
 // ones included, and every anchor is judged by the engine's page labels,
-// copied into buffers of 100 bytes (a label that is not set matches no
-// anchor); then the completed items are appended to owner's list.
+// copied into buffers of 100 bytes (a label that is not set, or empty,
+// matches no anchor); then the completed items are appended to owner's list.
 void ParseListPage(CParseCollection& owner, IHTMLElementCollection* all, CListItemParser& parser,
                    const char* prevRule, const char* nextRule);

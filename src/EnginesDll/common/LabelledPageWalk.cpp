@@ -3,6 +3,11 @@
 #include "NoCase.h"
 #include "PageWalker.h"
 
+const char* PageLabel(const char* setting)
+{
+    return setting && *setting ? setting : nullptr;
+}
+
 void WalkLabelledPage(CParseCollection& owner, IHTMLElementCollection* all, const char* containerTag,
                       CHtmlParser& parser, const CPageLabels& labels)
 {

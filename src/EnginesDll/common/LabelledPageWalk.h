@@ -9,6 +9,10 @@
 class CHtmlParser;
 class CParseCollection;
 
+// A page label as the engine record gives it: NULL when it is not set or
+// empty, since an empty label would match the text of every anchor.
+const char* PageLabel(const char* setting);
+
 struct CPageLabels {
     const char* prev;  // NULL: no previous-page label
     const char* next;  // NULL: no next-page label

@@ -255,9 +255,8 @@ TEST(Holvane, NextPageByTheEnginesLabel)
         { "label in other case", { { "nxt", "next" } }, "" },
         // A label of 120 characters keeps its first 99.
         { "long label", { { "nxt", longLabel } }, "30" },
-        // An empty label matches every anchor with a text of two characters
-        // or more; the last one wins.
-        { "empty label", { { "nxt", "" } }, "30" },
+        // An empty label would match every anchor: it counts as none.
+        { "empty label", { { "nxt", "" } }, "" },
         { "no label", { { "prv", "Previous" } }, "" },
     };
     for (const auto& c : cases) {

@@ -276,6 +276,8 @@ TEST(Sundrake, PagesByTheEnginesLabels)
         { "labels in other case", { { "nxt", "NEXT" }, { "prv", "previous" } }, "", "" },
         { "one label for both", { { "nxt", "Ne" }, { "prv", "Ne" } }, "4", "" },
         { "no labels", { { "name", "Sundrake" } }, "", "" },
+        // An empty label would match every anchor: it counts as none.
+        { "empty labels", { { "nxt", "" }, { "prv", "" } }, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

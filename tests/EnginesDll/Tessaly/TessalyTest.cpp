@@ -266,9 +266,8 @@ TEST(Tessaly, PagesByTheEnginesLabels)
         // The next-page label is tried first.
         { "one label for both", { { "nxt", "Ne" }, { "prv", "Ne" } }, "3", "" },
         { "no labels", { { "name", "Tessaly" } }, "", "" },
-        // An empty label matches every anchor with a text of two characters
-        // or more; the last one wins.
-        { "empty previous label", { { "prv", "" } }, "", "4" },
+        // An empty label would match every anchor: it counts as none.
+        { "empty labels", { { "nxt", "" }, { "prv", "" } }, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
