@@ -65,8 +65,7 @@ void CHolvaneParser::OnText(char* text)
         return;
     if (m_anchorCount == 1) {
         // The last text run of the anchor is the title.
-        m_text = text ? text : "...";
-        m_headerTitle.Set(m_index, m_text.GetBuffer(0));
+        m_headerTitle.Set(m_index, text ? text : "...");
         return;
     }
     if (m_anchorCount != 0 || !text || EqualsNoCase(text, "&nbsp;"))

@@ -24,5 +24,6 @@ private:
     // Set at the address (EM), and at an item end that found no link: then
     // no anchor is taken until the next item starts.
     int m_address;
+    // The address with its scheme put in front.
     CString m_text;
 };
