@@ -275,6 +275,7 @@ TEST(Fennix, ChoosesNextAndPreviousPages)
         { "no offset on the page", "", { "&first=7", "&first=11" }, "&first=7", "" },
         { "equal offsets keep the first", "1", { "&first=11&a=1", "&first=11&a=2" }, "&first=11&a=1", "" },
         { "between previous and next", "11", { "&first=14", "&first=17" }, "", "" },
+        { "the same offset is neither", "11", { "&first=11" }, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

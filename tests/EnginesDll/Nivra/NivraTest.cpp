@@ -288,6 +288,9 @@ TEST(Nivra, AResultEndsAtTheBreakAfterItsLastFont)
         { "four FONTs count as three", "<FONT>" + anchor + "</FONT><BR><FONT>About 1.</FONT><FONT>x</FONT><FONT>y</FONT><BR><BR><BR>",
           true, "About 1." },
         { "a BR before the anchor counts", "<BR><FONT>" + anchor + "</FONT><BR><FONT>About 1.</FONT><BR>", true, "" },
+        // The count must be met exactly: BRs beyond it complete nothing.
+        { "two BRs before the anchor", "<BR><BR><FONT>" + anchor + "</FONT><BR><FONT>About 1.</FONT><BR><BR>", false,
+          "" },
         { "text after the second FONT closed", "<FONT>" + anchor + "</FONT><BR><FONT>About</FONT> 1.<BR><BR>", true,
           "About 1." },
         { "BR closing tags count", "<FONT>" + anchor + "</FONT></BR><FONT>About 1.</FONT></BR><BR>", true, "About 1." },
