@@ -28,10 +28,15 @@ void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit vi
         item->Release();
         if (FAILED(hr) || !element)
             return;
+        // Released however the visit ends: Collect's guard may catch an
+        // exception thrown inside it.
+        struct Hold {
+            IHTMLElement* element;
+            ~Hold() { element->Release(); }
+        } hold = { element };
         CAnsiText tagName;
         if (tagName.ReadTagName(element))
             visit(element, tagName.Get());
-        element->Release();
     }
 }
 

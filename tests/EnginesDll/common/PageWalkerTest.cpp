@@ -2,6 +2,7 @@
 // tokenizer, and the transfer of result tables into items.
 #include <gtest/gtest.h>
 #include <mbctype.h>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,27 @@ TEST(PageWalker, UnreadableLengthWalksNothing)
     int visits = 0;
     WalkElements(owner, nullptr, [&](IHTMLElement*, const char*) { ++visits; });
     EXPECT_EQ(0, visits);
+}
+
+TEST(PageWalker, AnExceptionInAVisitGivesTheElementBack)
+{
+    HtmlDocument page(kPage, "http://www.walker.example/");
+    IHTMLElementCollection* all = nullptr;
+    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+    CParseCollection owner("Walker", eSearch);
+    int visits = 0;
+    try {
+        WalkElements(owner, all, [&](IHTMLElement*, const char* tag) {
+            ++visits;
+            if (std::string(tag) == "TD")
+                throw std::bad_alloc();
+        });
+    } catch (const std::bad_alloc&) {
+        visits = -visits;
+    }
+    all->Release();
+    EXPECT_LT(visits, 0) << "the visit's exception did not come through";
+    EXPECT_TRUE(page.AllReleased());
 }
 
 TEST(PageWalker, ParsesInnerHtmlWithItsLengthInBytes)
