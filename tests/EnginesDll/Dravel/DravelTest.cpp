@@ -200,6 +200,7 @@ TEST(Dravel, TakesTheLinkFromTheStatusTextOrTheRedirect)
               StatusHandler("http://a.example/") + "\"", "http://a.example/" },
         { "handler beyond the fourth attribute", "id=t1 class=t target=_top title=x onmouseover=\"" +
               StatusHandler("http://a.example/") + "\"", "http://a.example/" },
+        { "status of seven characters", "onmouseover=\"" + StatusHandler("http://") + "\"", "http://" },
         { "status shorter than 7: redirect", "onmouseover=\"" + StatusHandler("http:/") +
               "\" href=\"http://go.dravel.example/r?url=http%3A%2F%2Fb.example%2F\"", "http://b.example/" },
         { "handler without status", "onmouseover=\"window.status='http://a.example/'\"", "" },
@@ -216,6 +217,7 @@ TEST(Dravel, TakesTheLinkFromTheStatusTextOrTheRedirect)
         { "url in capitals is no redirect", "href=\"http://go.dravel.example/r?URL=http://b.example/\"", "" },
         { "own application", "href=\"http://go.dravel.example/r?appname=PTL&amp;url=http://b.example/\"", "" },
         { "plain href", "href=\"http://b.example/\"", "" },
+        { "redirect of seven characters", "href=\"http://go.dravel.example/r?url=b.ex/ab\"", "b.ex/ab" },
         { "redirect shorter than 7", "href=\"http://go.dravel.example/r?url=b.ex\"", "" },
         { "attributes without values", "onmouseover href", "" },
         { "no attributes", "", "" },
@@ -251,6 +253,9 @@ TEST(Dravel, TheTitleCellOfARow)
         { "fourth cell", CellsRow("<TD>x</TD><TD>y</TD><TD>" + anchor + "</TD>"), "TABLE", false },
         { "fourth cell in a nested table",
           CellsRow("<TD>" + Table("<TR><TD>x</TD><TD>" + anchor + "</TD></TR>") + "</TD>"), "TABLE", true },
+        // The nested table's first cell ends the title cell's hold on the link.
+        { "a nested table of two cells after the title",
+          CellsRow("<TD>" + anchor + Table("<TR><TD>x</TD><TD>y</TD></TR>") + "</TD>"), "TABLE", false },
         { "fourth cell after a nested table closed",
           CellsRow("<TD>" + Table("<TR><TD>x</TD>") + "<TD>" + anchor + "</TD>"), "TABLE", false },
         // The container is a DIV: the results table itself is open.
@@ -310,6 +315,31 @@ TEST(Dravel, NumberTitleDescriptionAndCategory)
         std::string row = "<TR><TD>" + c.number + "</TD><TD>" + c.cell + "</TD></TR>";
         PluginRun run = RunDravel(Page(Table(row)));
         ExpectItems(run, { { "http://a.example/", "", c.title, c.description, c.numTitle } });
+    }
+}
+
+// Only an anchor opened while no other is open is a title anchor, and a row
+// completes only once its anchors are closed.
+TEST(Dravel, AnchorsOpenedInsideAnAnchor)
+{
+    const std::string status = "onmouseover=\"" + StatusHandler("http://a.example/") + "\"";
+    const struct {
+        const char* name;
+        std::string cell;  // the row's second cell
+        std::string title;  // "" when the row is no result
+    } cases[] = {
+        { "anchor inside the title anchor", "<A " + status + ">T<A name=x>U</A></A> D", "T" },
+        { "link anchor inside a named anchor", "<A name=t><A " + status + ">T</A></A>", "" },
+        { "title anchor left open", "<A " + status + ">T", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginRun run = RunDravel(Page(Table(CellsRow("<TD>" + c.cell + "</TD>"))));
+        if (c.title.empty()) {
+            EXPECT_TRUE(run.items.empty());
+            continue;
+        }
+        ExpectItems(run, { { "http://a.example/", "", c.title, " D", "1." } });
     }
 }
 
