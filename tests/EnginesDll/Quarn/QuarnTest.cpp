@@ -165,6 +165,11 @@ TEST(Quarn, LinkAndAddressFromTheRedirect)
           "http://q.example/r?u=b", "b", "U" },
         { "a later redirect does not replace one", "<A href=\"http://q.example/r?u=a\">T</A> <A href=\"http://q.example/r?u=b\">U</A>",
           "http://q.example/r?u=a", "a", "T" },
+        { "two hrefs: the first redirect counts", "<A href=\"http://q.example/r?u=a\" href=\"http://q.example/r?u=b\">T</A>",
+          "http://q.example/r?u=a", "a", "T" },
+        // The redirect anchor is the second one open: its text is no title.
+        { "redirect inside an open anchor", "<A name=r1><A href=\"http://q.example/r?u=b\">U</A>",
+          "http://q.example/r?u=b", "b", "" },
         { "href without value", "<A href>T</A>", "", "", "" },
         { "no href", "<A name=r1>T</A>", "", "", "" },
     };
@@ -193,6 +198,8 @@ TEST(Quarn, DescriptionTexts)
           "<BR>Text.<SPAN class=baseURI>&nbsp;r.example</SPAN> more text", "Text.\n" },
         { "one text after the address line", "<BR>Text.<SPAN class=baseURI>r.example</SPAN><BR>more text", "Text.\nr.example" },
         { "short texts do not take the address line", "<BR>Text.<SPAN class=baseURI>ab</SPAN>r.example", "Text.\nr.example" },
+        // An address line without text does not reach into the next result.
+        { "empty address line", "<BR>Text.<SPAN class=baseURI></SPAN>", "Text." },
         { "address-line class in other case", "<BR>Text.<span class=BASEURI>r.example</span>", "Text.\nr.example" },
         { "address-line class not first", "<BR>Text.<SPAN id=u class=baseURI>r.example</SPAN>", "Text.r.example" },
         { "result count cut off", "<BR>Fine cars. Top 10 of about 300", "Fine cars. " },
