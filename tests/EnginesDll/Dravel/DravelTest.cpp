@@ -195,6 +195,8 @@ TEST(Dravel, TakesTheLinkFromTheStatusTextOrTheRedirect)
     } cases[] = {
         { "status text", "onmouseover=\"" + StatusHandler("http://a.example/x") + "\"", "http://a.example/x" },
         { "status without its end", "onmouseover=\"self.status='http://a.example/x'\"", "http://a.example/x'" },
+        { "earlier statement of the handler", "onmouseover=\"s='x';" + StatusHandler("http://a.example/") + "\"",
+          "http://a.example/" },
         { "handler in capitals", "ONMOUSEOVER=\"" + StatusHandler("http://a.example/") + "\"", "http://a.example/" },
         { "status text wins", "href=\"http://go.dravel.example/r?url=http%3A%2F%2Fb.example%2F\" onmouseover=\"" +
               StatusHandler("http://a.example/") + "\"", "http://a.example/" },

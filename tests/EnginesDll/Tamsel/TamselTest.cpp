@@ -124,6 +124,8 @@ TEST(Tamsel, TheLinkIsTheStatusAddressOfTheAnchorsHandler)
         { "address too short", StatusAnchor("http"), "" },
         { "not an address", StatusAnchor("ftp://r.example/"), "" },
         { "no end mark", "<A onmouseover=\"window.status='http://r.example/'\">", "http://r.example/'" },
+        { "earlier statement of the handler", "<A onmouseover=\"s='x';window.status='http://r.example/';return true\">",
+          "http://r.example/" },
         { "name in capitals", "<A ONMOUSEOVER=\"window.status='http://r.example/';\">", "http://r.example/" },
         { "handler fourth", "<A class=r id=a target=_top onMouseOver=\"status='http://r.example/';\">",
           "http://r.example/" },
