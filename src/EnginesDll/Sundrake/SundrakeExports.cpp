@@ -1,0 +1,10 @@
+// The Sundrake plug-in's Collect export; Release and the entry point are the
+// frame's.
+#include "CSundrakeCollection.h"
+#include "ElemRuleCollect.h"
+
+extern "C" int __cdecl Collect(IHTMLElementCollection* all, CEngineData* engine, int, CParseCollection** out,
+                               const char*)
+{
+    return CollectWithElemRule<CSundrakeCollection>(all, engine, out);
+}

@@ -1,0 +1,20 @@
+#include "LabelledPageWalk.h"
+
+#include "NoCase.h"
+#include "PageWalker.h"
+
+const char* PageLabel(const char* setting)
+{
+    return setting && *setting ? setting : nullptr;
+}
+
+void WalkLabelledPage(CParseCollection& owner, IHTMLElementCollection* all, const char* containerTag,
+                      CHtmlParser& parser, const CPageLabels& labels)
+{
+    WalkElements(owner, all, [&](IHTMLElement* element, const char* tagName) {
+        if (EqualsNoCase(tagName, containerTag))
+            ParseInnerHtml(element, parser);
+        else if (EqualsNoCase(tagName, "A"))
+            owner.ParsePrevNext(element, labels.prev, labels.next, nullptr);
+    });
+}
