@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
 
@@ -434,4 +435,42 @@ TEST(Dravel, PagingLinksNeedTextTheSearchAndTheSamePath)
         PluginRun run = RunDravel(Page(c.anchor));
         EXPECT_EQ(c.taken, run.hasNext);
     }
+}
+
+// Without an engine record nothing is collected. Without a page or a page
+// address the collection is still handed out: without a page it is empty,
+// without an address the results are read but no page link is judged.
+TEST(Dravel, CollectNeedsTheEngineRecordButNotThePageOrItsAddress)
+{
+    const std::string html = Page(Table(Row(1) + Row(2)) + "<A href=\"" + std::string(kSearch) + "&amp;start=30\">Next</A>");
+    PluginRun withoutEngine;
+    ASSERT_TRUE(RunPlugin("Dravel", nullptr, html, kPageURL, &withoutEngine));
+    EXPECT_EQ(0, withoutEngine.result);
+    EXPECT_FALSE(withoutEngine.outWritten);
+
+    HtmlDocument page(html, kPageURL);
+    {
+        PluginLibrary library("Dravel");
+        ASSERT_TRUE(library.Ok());
+        CEngineData engine;
+        FillEngine(engine, Settings());
+        PluginRun withoutPage;
+        CollectInto(library, nullptr, &engine, kPageURL, &withoutPage);
+        EXPECT_EQ(1, withoutPage.result);
+        EXPECT_TRUE(withoutPage.outWritten);
+        EXPECT_FALSE(withoutPage.outNull);
+        EXPECT_TRUE(withoutPage.items.empty());
+
+        IHTMLElementCollection* all = nullptr;
+        ASSERT_TRUE(SUCCEEDED(page.Document()->get_all(&all)) && all);
+        PluginRun withoutAddress;
+        CollectInto(library, all, &engine, nullptr, &withoutAddress);
+        all->Release();
+        EXPECT_EQ(1, withoutAddress.result);
+        EXPECT_EQ(2u, withoutAddress.items.size());
+        EXPECT_FALSE(withoutAddress.hasNext);
+        EXPECT_FALSE(withoutAddress.hasPrev);
+        EXPECT_EQ(1, library.Release()());
+    }
+    EXPECT_TRUE(page.AllReleased());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
 
@@ -280,4 +281,42 @@ TEST(Quarn, PagingLinksNeedATextOfTwoCharacters)
         PluginRun run = RunQuarn(Page("<A href=\"" + std::string(kSearch) + "&amp;page=3\">" + c.text + "</A>"));
         EXPECT_EQ(c.taken, run.hasNext);
     }
+}
+
+// Without an engine record nothing is collected. Without a page or a page
+// address the collection is still handed out: without a page it is empty,
+// without an address the results are read but no page link is judged.
+TEST(Quarn, CollectNeedsTheEngineRecordButNotThePageOrItsAddress)
+{
+    const std::string html = Page("<DIV>" + Results(1, 3) + "</DIV><A href=\"" + std::string(kSearch) + "&amp;page=3\">Next</A>");
+    PluginRun withoutEngine;
+    ASSERT_TRUE(RunPlugin("Quarn", nullptr, html, kPageURL, &withoutEngine));
+    EXPECT_EQ(0, withoutEngine.result);
+    EXPECT_FALSE(withoutEngine.outWritten);
+
+    HtmlDocument page(html, kPageURL);
+    {
+        PluginLibrary library("Quarn");
+        ASSERT_TRUE(library.Ok());
+        CEngineData engine;
+        FillEngine(engine, kSettings);
+        PluginRun withoutPage;
+        CollectInto(library, nullptr, &engine, kPageURL, &withoutPage);
+        EXPECT_EQ(1, withoutPage.result);
+        EXPECT_TRUE(withoutPage.outWritten);
+        EXPECT_FALSE(withoutPage.outNull);
+        EXPECT_TRUE(withoutPage.items.empty());
+
+        IHTMLElementCollection* all = nullptr;
+        ASSERT_TRUE(SUCCEEDED(page.Document()->get_all(&all)) && all);
+        PluginRun withoutAddress;
+        CollectInto(library, all, &engine, nullptr, &withoutAddress);
+        all->Release();
+        EXPECT_EQ(1, withoutAddress.result);
+        EXPECT_EQ(3u, withoutAddress.items.size());
+        EXPECT_FALSE(withoutAddress.hasNext);
+        EXPECT_FALSE(withoutAddress.hasPrev);
+        EXPECT_EQ(1, library.Release()());
+    }
+    EXPECT_TRUE(page.AllReleased());
 }
