@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
 
@@ -195,11 +196,14 @@ TEST(Dravel, TakesTheLinkFromTheStatusTextOrTheRedirect)
     } cases[] = {
         { "status text", "onmouseover=\"" + StatusHandler("http://a.example/x") + "\"", "http://a.example/x" },
         { "status without its end", "onmouseover=\"self.status='http://a.example/x'\"", "http://a.example/x'" },
+        { "earlier statement of the handler", "onmouseover=\"s='x';" + StatusHandler("http://a.example/") + "\"",
+          "http://a.example/" },
         { "handler in capitals", "ONMOUSEOVER=\"" + StatusHandler("http://a.example/") + "\"", "http://a.example/" },
         { "status text wins", "href=\"http://go.dravel.example/r?url=http%3A%2F%2Fb.example%2F\" onmouseover=\"" +
               StatusHandler("http://a.example/") + "\"", "http://a.example/" },
         { "handler beyond the fourth attribute", "id=t1 class=t target=_top title=x onmouseover=\"" +
               StatusHandler("http://a.example/") + "\"", "http://a.example/" },
+        { "status of seven characters", "onmouseover=\"" + StatusHandler("http://") + "\"", "http://" },
         { "status shorter than 7: redirect", "onmouseover=\"" + StatusHandler("http:/") +
               "\" href=\"http://go.dravel.example/r?url=http%3A%2F%2Fb.example%2F\"", "http://b.example/" },
         { "handler without status", "onmouseover=\"window.status='http://a.example/'\"", "" },
@@ -216,6 +220,7 @@ TEST(Dravel, TakesTheLinkFromTheStatusTextOrTheRedirect)
         { "url in capitals is no redirect", "href=\"http://go.dravel.example/r?URL=http://b.example/\"", "" },
         { "own application", "href=\"http://go.dravel.example/r?appname=PTL&amp;url=http://b.example/\"", "" },
         { "plain href", "href=\"http://b.example/\"", "" },
+        { "redirect of seven characters", "href=\"http://go.dravel.example/r?url=b.ex/ab\"", "b.ex/ab" },
         { "redirect shorter than 7", "href=\"http://go.dravel.example/r?url=b.ex\"", "" },
         { "attributes without values", "onmouseover href", "" },
         { "no attributes", "", "" },
@@ -251,6 +256,9 @@ TEST(Dravel, TheTitleCellOfARow)
         { "fourth cell", CellsRow("<TD>x</TD><TD>y</TD><TD>" + anchor + "</TD>"), "TABLE", false },
         { "fourth cell in a nested table",
           CellsRow("<TD>" + Table("<TR><TD>x</TD><TD>" + anchor + "</TD></TR>") + "</TD>"), "TABLE", true },
+        // The nested table's first cell ends the title cell's hold on the link.
+        { "a nested table of two cells after the title",
+          CellsRow("<TD>" + anchor + Table("<TR><TD>x</TD><TD>y</TD></TR>") + "</TD>"), "TABLE", false },
         { "fourth cell after a nested table closed",
           CellsRow("<TD>" + Table("<TR><TD>x</TD>") + "<TD>" + anchor + "</TD>"), "TABLE", false },
         // The container is a DIV: the results table itself is open.
@@ -310,6 +318,31 @@ TEST(Dravel, NumberTitleDescriptionAndCategory)
         std::string row = "<TR><TD>" + c.number + "</TD><TD>" + c.cell + "</TD></TR>";
         PluginRun run = RunDravel(Page(Table(row)));
         ExpectItems(run, { { "http://a.example/", "", c.title, c.description, c.numTitle } });
+    }
+}
+
+// Only an anchor opened while no other is open is a title anchor, and a row
+// completes only once its anchors are closed.
+TEST(Dravel, AnchorsOpenedInsideAnAnchor)
+{
+    const std::string status = "onmouseover=\"" + StatusHandler("http://a.example/") + "\"";
+    const struct {
+        const char* name;
+        std::string cell;  // the row's second cell
+        std::string title;  // "" when the row is no result
+    } cases[] = {
+        { "anchor inside the title anchor", "<A " + status + ">T<A name=x>U</A></A> D", "T" },
+        { "link anchor inside a named anchor", "<A name=t><A " + status + ">T</A></A>", "" },
+        { "title anchor left open", "<A " + status + ">T", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginRun run = RunDravel(Page(Table(CellsRow("<TD>" + c.cell + "</TD>"))));
+        if (c.title.empty()) {
+            EXPECT_TRUE(run.items.empty());
+            continue;
+        }
+        ExpectItems(run, { { "http://a.example/", "", c.title, " D", "1." } });
     }
 }
 
@@ -402,4 +435,42 @@ TEST(Dravel, PagingLinksNeedTextTheSearchAndTheSamePath)
         PluginRun run = RunDravel(Page(c.anchor));
         EXPECT_EQ(c.taken, run.hasNext);
     }
+}
+
+// Without an engine record nothing is collected. Without a page or a page
+// address the collection is still handed out: without a page it is empty,
+// without an address the results are read but no page link is judged.
+TEST(Dravel, CollectNeedsTheEngineRecordButNotThePageOrItsAddress)
+{
+    const std::string html = Page(Table(Row(1) + Row(2)) + "<A href=\"" + std::string(kSearch) + "&amp;start=30\">Next</A>");
+    PluginRun withoutEngine;
+    ASSERT_TRUE(RunPlugin("Dravel", nullptr, html, kPageURL, &withoutEngine));
+    EXPECT_EQ(0, withoutEngine.result);
+    EXPECT_FALSE(withoutEngine.outWritten);
+
+    HtmlDocument page(html, kPageURL);
+    {
+        PluginLibrary library("Dravel");
+        ASSERT_TRUE(library.Ok());
+        CEngineData engine;
+        FillEngine(engine, Settings());
+        PluginRun withoutPage;
+        CollectInto(library, nullptr, &engine, kPageURL, &withoutPage);
+        EXPECT_EQ(1, withoutPage.result);
+        EXPECT_TRUE(withoutPage.outWritten);
+        EXPECT_FALSE(withoutPage.outNull);
+        EXPECT_TRUE(withoutPage.items.empty());
+
+        IHTMLElementCollection* all = nullptr;
+        ASSERT_TRUE(SUCCEEDED(page.Document()->get_all(&all)) && all);
+        PluginRun withoutAddress;
+        CollectInto(library, all, &engine, nullptr, &withoutAddress);
+        all->Release();
+        EXPECT_EQ(1, withoutAddress.result);
+        EXPECT_EQ(2u, withoutAddress.items.size());
+        EXPECT_FALSE(withoutAddress.hasNext);
+        EXPECT_FALSE(withoutAddress.hasPrev);
+        EXPECT_EQ(1, library.Release()());
+    }
+    EXPECT_TRUE(page.AllReleased());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
 
@@ -165,6 +166,11 @@ TEST(Quarn, LinkAndAddressFromTheRedirect)
           "http://q.example/r?u=b", "b", "U" },
         { "a later redirect does not replace one", "<A href=\"http://q.example/r?u=a\">T</A> <A href=\"http://q.example/r?u=b\">U</A>",
           "http://q.example/r?u=a", "a", "T" },
+        { "two hrefs: the first redirect counts", "<A href=\"http://q.example/r?u=a\" href=\"http://q.example/r?u=b\">T</A>",
+          "http://q.example/r?u=a", "a", "T" },
+        // The redirect anchor is the second one open: its text is no title.
+        { "redirect inside an open anchor", "<A name=r1><A href=\"http://q.example/r?u=b\">U</A>",
+          "http://q.example/r?u=b", "b", "" },
         { "href without value", "<A href>T</A>", "", "", "" },
         { "no href", "<A name=r1>T</A>", "", "", "" },
     };
@@ -193,6 +199,8 @@ TEST(Quarn, DescriptionTexts)
           "<BR>Text.<SPAN class=baseURI>&nbsp;r.example</SPAN> more text", "Text.\n" },
         { "one text after the address line", "<BR>Text.<SPAN class=baseURI>r.example</SPAN><BR>more text", "Text.\nr.example" },
         { "short texts do not take the address line", "<BR>Text.<SPAN class=baseURI>ab</SPAN>r.example", "Text.\nr.example" },
+        // An address line without text does not reach into the next result.
+        { "empty address line", "<BR>Text.<SPAN class=baseURI></SPAN>", "Text." },
         { "address-line class in other case", "<BR>Text.<span class=BASEURI>r.example</span>", "Text.\nr.example" },
         { "address-line class not first", "<BR>Text.<SPAN id=u class=baseURI>r.example</SPAN>", "Text.r.example" },
         { "result count cut off", "<BR>Fine cars. Top 10 of about 300", "Fine cars. " },
@@ -273,4 +281,42 @@ TEST(Quarn, PagingLinksNeedATextOfTwoCharacters)
         PluginRun run = RunQuarn(Page("<A href=\"" + std::string(kSearch) + "&amp;page=3\">" + c.text + "</A>"));
         EXPECT_EQ(c.taken, run.hasNext);
     }
+}
+
+// Without an engine record nothing is collected. Without a page or a page
+// address the collection is still handed out: without a page it is empty,
+// without an address the results are read but no page link is judged.
+TEST(Quarn, CollectNeedsTheEngineRecordButNotThePageOrItsAddress)
+{
+    const std::string html = Page("<DIV>" + Results(1, 3) + "</DIV><A href=\"" + std::string(kSearch) + "&amp;page=3\">Next</A>");
+    PluginRun withoutEngine;
+    ASSERT_TRUE(RunPlugin("Quarn", nullptr, html, kPageURL, &withoutEngine));
+    EXPECT_EQ(0, withoutEngine.result);
+    EXPECT_FALSE(withoutEngine.outWritten);
+
+    HtmlDocument page(html, kPageURL);
+    {
+        PluginLibrary library("Quarn");
+        ASSERT_TRUE(library.Ok());
+        CEngineData engine;
+        FillEngine(engine, kSettings);
+        PluginRun withoutPage;
+        CollectInto(library, nullptr, &engine, kPageURL, &withoutPage);
+        EXPECT_EQ(1, withoutPage.result);
+        EXPECT_TRUE(withoutPage.outWritten);
+        EXPECT_FALSE(withoutPage.outNull);
+        EXPECT_TRUE(withoutPage.items.empty());
+
+        IHTMLElementCollection* all = nullptr;
+        ASSERT_TRUE(SUCCEEDED(page.Document()->get_all(&all)) && all);
+        PluginRun withoutAddress;
+        CollectInto(library, all, &engine, nullptr, &withoutAddress);
+        all->Release();
+        EXPECT_EQ(1, withoutAddress.result);
+        EXPECT_EQ(3u, withoutAddress.items.size());
+        EXPECT_FALSE(withoutAddress.hasNext);
+        EXPECT_FALSE(withoutAddress.hasPrev);
+        EXPECT_EQ(1, library.Release()());
+    }
+    EXPECT_TRUE(page.AllReleased());
 }

@@ -124,6 +124,8 @@ TEST(Tamsel, TheLinkIsTheStatusAddressOfTheAnchorsHandler)
         { "address too short", StatusAnchor("http"), "" },
         { "not an address", StatusAnchor("ftp://r.example/"), "" },
         { "no end mark", "<A onmouseover=\"window.status='http://r.example/'\">", "http://r.example/'" },
+        { "earlier statement of the handler", "<A onmouseover=\"s='x';window.status='http://r.example/';return true\">",
+          "http://r.example/" },
         { "name in capitals", "<A ONMOUSEOVER=\"window.status='http://r.example/';\">", "http://r.example/" },
         { "handler fourth", "<A class=r id=a target=_top onMouseOver=\"status='http://r.example/';\">",
           "http://r.example/" },
@@ -192,6 +194,8 @@ TEST(Tamsel, DescriptionTexts)
           "Title", "A " },
         { "other span class", "Title</A><BR><B>Text</B><SPAN class=url>r.example</SPAN><BR><BR>", "Title",
           "Textr.example" },
+        { "address-line class in other case", "Title</A><BR><B>Text</B><SPAN class=RGY>r.example</SPAN><BR><BR>",
+          "Title", "Textr.example" },
         { "class not the first attribute", "Title</A><BR><B>Text</B><SPAN id=u class=rgy>r.example</SPAN><BR><BR>",
           "Title", "Textr.example" },
         { "title texts joined", "Big <I>Red</I> Dog</A><BR><BR><BR>", "Big Red Dog", "" },
@@ -237,6 +241,24 @@ TEST(Tamsel, OnlyTheThirdBreakAfterALinkEndsAResult)
             EXPECT_EQ(c.titles[i], run.items[i].headerTitle);
         }
     }
+}
+
+// The third BR can end a result while its anchor is still open: the texts
+// left inside that anchor are neither title nor description. The pending
+// line break of the SPAN still opens the next description.
+TEST(Tamsel, TextLeftInsideAnAnchorIsNoDescription)
+{
+    const std::string body = std::string(kMarker) + StatusAnchor("http://r1.example/") +
+                             "One<BR><BR><BR><SPAN class=rgy>inside</SPAN> <B>bold</B></A>" +
+                             StatusAnchor("http://r2.example/") + "Two</A><BR><B>About</B> two<BR><BR>";
+    PluginRun run = RunTamsel(Page(body));
+    ASSERT_EQ(2u, run.items.size());
+    EXPECT_EQ("http://r1.example/", run.items[0].link);
+    EXPECT_EQ("One", run.items[0].headerTitle);
+    EXPECT_EQ("", run.items[0].description);
+    EXPECT_EQ("http://r2.example/", run.items[1].link);
+    EXPECT_EQ("Two", run.items[1].headerTitle);
+    EXPECT_EQ("\nAbout two", run.items[1].description);
 }
 
 TEST(Tamsel, ResultsAreReadOnlyAfterAMarkerText)
