@@ -9,7 +9,8 @@
 
 namespace {
 
-const char* const kPlugins[] = { "Pelton", "Orvik" };
+const char* const kPlugins[] = { "Pelton", "Tamsel", "Orvik", "Quarn", "Dravel", "Zeb", "Nivra", "Fennix",
+                                  "Sundrake", "Holvane", "Tessaly", "Brisco", "Kelvane", "Ombrel", "Fjarel", "Zorvic" };
 
 const char kNoResults[] =
     "<HTML><HEAD><TITLE>Nothing</TITLE></HEAD><BODY><FORM action=/s><INPUT name=q></FORM>"
