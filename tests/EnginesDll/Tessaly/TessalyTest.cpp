@@ -145,6 +145,9 @@ TEST(Tessaly, ItemEnds)
         // A second anchor after the first replaces the link and adds to the title.
         { "second anchor", "<LI><A href=\"http://a.example/\">A</A> Text <A href=\"http://b.example/\">B</A> more<P>",
           { Site("http://b.example/", "AB", " Text  more") } },
+        // Each href counts: inside an anchor of two the text is no title.
+        { "two hrefs in one anchor", "<LI><A href=\"http://b.example/\" HREF=\"http://a.example/\">A</A> Text<P>",
+          { Site("http://a.example/", "", " Text") } },
         { "anchor inside the anchor", "<LI><A href=\"http://a.example/\">A<A href=\"http://b.example/\">B</A></A> Text<P>",
           { Site("http://a.example/", "AB", " Text") } },
     };
