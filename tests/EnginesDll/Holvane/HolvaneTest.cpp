@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
+#include "ParseCollection.h"
 #include "PluginLoader.h"
 
 namespace {
@@ -90,6 +92,28 @@ TEST(Holvane, ReadsEveryResultOfTheFixture)
     // Only the next-page label counts, case-sensitively at the anchor text's start.
     EXPECT_EQ(std::string(kSearch) + "20", run.nextURL);
     EXPECT_FALSE(run.hasPrev);
+}
+
+TEST(Holvane, HandsOutASearchCollectionNamedHolvane)
+{
+    HtmlDocument page(ListPage(Item(1)), kPageURL);
+    PluginLibrary library("Holvane");
+    ASSERT_TRUE(library.Ok());
+    CEngineData engine;
+    FillEngine(engine, Settings());
+    IHTMLElementCollection* all = nullptr;
+    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+    CParseCollection* out = reinterpret_cast<CParseCollection*>(0xdeadbeef);
+    EXPECT_EQ(1, library.Collect()(all, &engine, 6, &out, kPageURL));
+    all->Release();
+    ASSERT_NE(reinterpret_cast<CParseCollection*>(0xdeadbeef), out);
+    ASSERT_NE(nullptr, out);
+    EXPECT_STREQ("Holvane", out->GetEngineName());
+    EXPECT_EQ(eSearch, out->GetType());
+    EXPECT_EQ(1, out->GetCount());
+    EXPECT_EQ(1, library.Release()());
+    library.Unload();
+    EXPECT_TRUE(page.AllReleased());
 }
 
 TEST(Holvane, WithoutAnEngineRecordNothingIsCollected)
