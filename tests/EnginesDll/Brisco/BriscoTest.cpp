@@ -139,6 +139,10 @@ TEST(Brisco, ATableEndsOnceItsRowPrefixesExceedFive)
         { "a nine-letter word before a '.'", Page(Table(Row(Result(1)) + Row("Sponsored. Cars") + Row(Result(2)))), 1 },
         { "a row that begins with '.'", Page(Table(Row(Result(1)) + Row(".Sponsored cars") + Row(Result(2)))), 2 },
         { "a row without '.'", Page(Table(Row(Result(1)) + Row("Sponsored cars") + Row(Result(2)))), 2 },
+        // Past the limit, a prefix without a digit is still only passed over:
+        // the table's walk runs to its end and lists its results.
+        { "a wordy prefix past the limit", Page(Table(Row(Result(1)) + Row(Result(2)) + Row("Sponsored. Cars")) +
+                                                Table(Row(Result(3)))), 2 },
         { "a nested table ends the walk", Page(Table(Row(Result(1)) + Row(Table(Row("x"))) + Row(Result(2)))), 1 },
         { "a list item ends the walk", Page(Table(Row(Result(1)) + Row("<UL><LI>x</LI></UL>") + Row(Result(2)))), 1 },
         { "no tables and no spans", Page("<P>" + Result(1) + "</P>"), 0 },
@@ -159,6 +163,8 @@ TEST(Brisco, ALaterTableListsWhatAnEndedTableParsed)
     ExpectNumbered(RunBrisco(Page(Table(rows) + Table(Row(Result(6)) + Row(Result(7))))), 1, 7);
 }
 
+// The description is the text after the first image; the second line
+// break starts its second line, and text after the second image is not read.
 TEST(Brisco, AResultIsCompleteAtItsFourthBreakWithTwoImages)
 {
     const std::string head = "1.<A href=\"http://g.example/go?url=http://r1.example/\">Title 1</A>";
@@ -166,12 +172,16 @@ TEST(Brisco, AResultIsCompleteAtItsFourthBreakWithTwoImages)
         const char* name;
         std::string rest;
         int complete;
+        const char* description;
     } cases[] = {
-        { "two images, four breaks", "<BR><IMG>About<BR>x<BR><IMG><BR>", 1 },
-        { "three breaks", "<BR><IMG>About<BR>x<IMG><BR>", 0 },
-        { "one image", "<BR><IMG>About<BR>x<BR><BR>", 0 },
-        { "three images by the fourth break", "<BR><IMG>About<BR><IMG><BR><IMG><BR>", 0 },
-        { "second image after the fourth break", "<BR><IMG>About<BR>x<BR><BR><IMG><BR>", 0 },
+        { "two images, four breaks", "<BR><IMG>About<BR>x<BR><IMG><BR>", 1, "About\nx" },
+        { "three breaks", "<BR><IMG>About<BR>x<IMG><BR>", 0, "" },
+        { "one image", "<BR><IMG>About<BR>x<BR><BR>", 0, "" },
+        { "three images by the fourth break", "<BR><IMG>About<BR><IMG><BR><IMG><BR>", 0, "" },
+        { "second image after the fourth break", "<BR><IMG>About<BR>x<BR><BR><IMG><BR>", 0, "" },
+        { "a closing IMG tag is no image", "<BR><IMG>About<BR>x<BR></IMG><BR>", 0, "" },
+        { "text after the second image", "<BR><IMG>About<BR>x<BR><IMG>Cached<BR>", 1, "About\nx" },
+        { "text after the third break", "<BR><IMG>About<BR>x<BR>y<IMG><BR>", 1, "About\nxy" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +189,7 @@ TEST(Brisco, AResultIsCompleteAtItsFourthBreakWithTwoImages)
         ASSERT_EQ(static_cast<size_t>(c.complete), run.items.size());
         if (c.complete) {
             EXPECT_EQ("http://r1.example/", run.items[0].link);
-            EXPECT_EQ("About\nx", run.items[0].description);
+            EXPECT_EQ(c.description, run.items[0].description);
         }
     }
 }
@@ -228,6 +238,40 @@ TEST(Brisco, AResultStartsAtItsNumberText)
           "<BR><IMG>D<BR><BR><IMG><BR>", { { "http://t.example/", "", "T", "D", "3." } } },
         { "empty anchor text", "3.<A href=\"g?url=http://t.example/\"></A><BR><IMG>D<BR><BR><IMG><BR>",
           { { "http://t.example/", "", "", "D", "3." } } },
+        { "anchor text before the number",
+          "<A href=\"g?url=http://a.example/\">Home</A>3.<A href=\"g?url=http://t.example/\"></A>"
+          "<BR><IMG>D<BR><BR><IMG><BR>", { { "http://t.example/", "", "", "D", "3." } } },
+        { "number inside an anchor", "<A href=\"p\">1. Intro</A><A href=\"g?url=http://t.example/\">T</A>"
+          "<BR><IMG>D<BR><BR><IMG><BR>", {} },
+        { "number-like text after the title",
+          "3.<A href=\"g?url=http://t.example/\">T</A><B>4.5</B><BR><IMG>D<BR><BR><IMG><BR>",
+          { { "http://t.example/", "", "T", "D", "3." } } },
+        // Only the breaks of a result count towards its fourth.
+        { "breaks before the number", "<BR><BR>3.<A href=\"g?url=http://t.example/\">T</A><BR><IMG>D<BR>x<BR><IMG><BR>",
+          { { "http://t.example/", "", "T", "D\nx", "3." } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectItems(RunBrisco(Page(Span(c.html))), c.items);
+    }
+}
+
+// An image ends the title even inside the anchor; between two results
+// neither anchors nor breaks belong to one.
+TEST(Brisco, TheResultStateDecidesWhereATextGoes)
+{
+    const std::string second = "2.<A href=\"g?url=http://b.example/\">B</A><BR><IMG>D2<BR><BR><IMG><BR>";
+    const struct {
+        const char* name;
+        std::string html;
+        std::vector<PluginItem> items;
+    } cases[] = {
+        { "an image inside the title anchor", "3.<A href=\"g?url=http://t.example/\">T<IMG>D</A><BR>x<BR><BR><IMG><BR>",
+          { { "http://t.example/", "", "T", "Dx", "3." } } },
+        { "an anchor and a break between results",
+          "1.<A href=\"g?url=http://a.example/\">A</A><BR><IMG>D1<BR><BR><IMG><BR>"
+          "<A href=\"g?url=http://s.example/\">Similar</A><BR>" + second,
+          { { "http://a.example/", "", "A", "D1", "1." }, { "http://b.example/", "", "B", "D2", "2." } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

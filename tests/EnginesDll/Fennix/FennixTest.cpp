@@ -142,6 +142,8 @@ TEST(Fennix, LinkAndAddressFromTheAnchor)
           "http://f.example/c?target=http://a.example/x?b=1 2", "http://a.example/x?b=1 2" },
         { "cut at &amp after the target", "<A href=\"http://f.example/c?id=1&amp;target=http://a.example/&amp;pos=2\">",
           "http://f.example/c?id=1&amp;target=http://a.example/", "http://a.example/" },
+        { "cut at &amp without its ;", "<A href=\"http://f.example/c?target=http://a.example/&ampx=1\">",
+          "http://f.example/c?target=http://a.example/", "http://a.example/" },
         { "a plain & is kept", "<A href=\"http://f.example/c?target=http://a.example/?x=1&y=2%26z\">",
           "http://f.example/c?target=http://a.example/?x=1&y=2&z", "http://a.example/?x=1&y=2&z" },
         { "u= inside the target", "<A href=\"http://f.example/c?target=http://t.example/go?u=http%3A%2F%2Fb.example%2F\">",
@@ -273,6 +275,7 @@ TEST(Fennix, ChoosesNextAndPreviousPages)
         { "no offset on the page", "", { "&first=7", "&first=11" }, "&first=7", "" },
         { "equal offsets keep the first", "1", { "&first=11&a=1", "&first=11&a=2" }, "&first=11&a=1", "" },
         { "between previous and next", "11", { "&first=14", "&first=17" }, "", "" },
+        { "the same offset is neither", "11", { "&first=11" }, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

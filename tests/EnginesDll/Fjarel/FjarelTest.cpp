@@ -5,6 +5,8 @@
 
 #include "EngineData.h"
 #include "HtmlDocument.h"
+#include "ObjectURL.h"
+#include "ParseCollection.h"
 #include "PluginLoader.h"
 
 namespace {
@@ -179,6 +181,9 @@ TEST(Fjarel, DescriptionFollowsTheTitle)
           { "http://r.example/", "", "Title", "", "7." } },
         { "cut at More results", "<A href=\"http://r.example/\">Title</A><BR>About More results from r.example<BR>x",
           { "http://r.example/", "", "Title", "About ", "7." } },
+        // The marker is matched whole and case-sensitively.
+        { "no cut at other texts", "<A href=\"http://r.example/\">Title</A><BR>More resultant more results",
+          { "http://r.example/", "", "Title", "More resultant more results", "7." } },
         // The title is looked for in the whole row text: its first
         // occurrence counts, also one before the link.
         { "title also before the link", "Red<BR><A href=\"http://r.example/\">Red</A> cars",
@@ -332,6 +337,50 @@ TEST(Fjarel, UnreadableElements)
         ExpectItems(expected, run);
         EXPECT_EQ(c.next, run.hasNext);
     }
+}
+
+// The number of the row being read is carried from the walk to the row's
+// reading, and is a blank once the row has been read.
+TEST(Fjarel, TheResultNumberIsABlankOnceARowIsRead)
+{
+    HtmlDocument page(Page(Table(Row(4))), kPageURL);
+    {
+        PluginLibrary library("Fjarel");
+        ASSERT_TRUE(library.Ok());
+        IHTMLElementCollection* all = nullptr;
+        ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+        CEngineData engine;
+        FillEngine(engine, kSettings);
+        CParseCollection* collection = nullptr;
+        ASSERT_EQ(1, library.Collect()(all, &engine, 5, &collection, kPageURL));
+        ASSERT_NE(nullptr, collection);
+        ASSERT_EQ(1, collection->GetCount());
+
+        VARIANT index;
+        index.vt = VT_I4;
+        index.lVal = page.Find("TR", 0);
+        VARIANT none;
+        VariantInit(&none);
+        IDispatch* item = nullptr;
+        ASSERT_EQ(S_OK, all->item(index, none, &item));
+        IHTMLElement* row = nullptr;
+        ASSERT_EQ(S_OK, item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&row)));
+        item->Release();
+        collection->ParseElem(row);
+        row->Release();
+
+        ASSERT_EQ(2, collection->GetCount());
+        CObjectsList& list = collection->GetMembers();
+        CObjectURL* first = static_cast<CObjectURL*>(list.GetAt(list.GetMember(0)));
+        CObjectURL* again = static_cast<CObjectURL*>(list.GetAt(list.GetMember(1)));
+        ASSERT_TRUE(first && again);
+        EXPECT_STREQ("4.", first->GetNumTitleStr());
+        EXPECT_STREQ(" ", again->GetNumTitleStr());
+        EXPECT_STREQ("Title 4", again->GetHeaderTitleStr());
+        all->Release();
+        EXPECT_EQ(1, library.Release()());
+    }
+    EXPECT_TRUE(page.AllReleased());
 }
 
 TEST(Fjarel, NoEngineOrNoPage)

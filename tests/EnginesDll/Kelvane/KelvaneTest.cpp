@@ -146,6 +146,9 @@ TEST(Kelvane, ListsMakeResults)
           "<UL><LI>" + b + "B</A> two<LI></UL>",
           { itemA, { Link("/go?ts=|http://b.example/"), "http://b.example/", "B", " two", "" } } },
         { "anchors outside an item", a + "A</A> one<LI>" + b + "B</A><UL></UL>", {} },
+        { "the end of a bulleted list opens an item", "<UL></UL>" + a + "A</A> one<OL></OL>", { itemA } },
+        { "a paragraph outside the provider section ends nothing", "<UL><LI>" + a + "A</A> one<P>two<LI></UL>",
+          { { itemA.link, itemA.url, "A", " onetwo", "" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +227,10 @@ TEST(Kelvane, TheProviderSectionEndsAtCenter)
         { "after CENTER", "Web Sites from Quillon<CENTER>x</CENTER>" + item + "<P>", 0 },
         { "CENTER ends the item's openness",
           "Web Sites from Quillon<CENTER></CENTER><A href=\"/t.example/\">T</A><P>", 0 },
+        { "CENTER closes an open item",
+          "Web Sites from Quillon<FONT></FONT><CENTER></CENTER><UL><A href=\"/t.example/\">T</A><LI></UL>", 0 },
+        { "a table closes the item",
+          "Web Sites from Quillon" + item + "<TABLE><TBODY><TR><TD></TD></TR></TBODY></TABLE><P>", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

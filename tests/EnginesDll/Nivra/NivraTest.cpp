@@ -243,6 +243,30 @@ TEST(Nivra, TargetsOfTheServicesRedirects)
     }
 }
 
+// The header title is the last text run while exactly one anchor is open;
+// a closing anchor closes them all.
+TEST(Nivra, TheHeaderTitleIsTheLastTextRunOfTheAnchor)
+{
+    const std::string open = "<TD><FONT><A href=\"" + std::string(kRedirect) + Target(1) + "\">";
+    const std::string rest = "</FONT><BR><FONT>About 1.</FONT><BR><BR></TD>";
+    const struct {
+        const char* name;
+        std::string inside;  // after the opening anchor
+        std::string title;
+    } cases[] = {
+        { "text runs", "Red <B>car</B></A>", "car" },
+        { "a nested anchor's text is not the title", "Red <A name=n>car</A> club</A>", "Red " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginRun run = RunNivra(Page(Table(open + c.inside + rest)));
+        ASSERT_EQ(1u, run.items.size());
+        EXPECT_EQ(Target(1), run.items[0].url);
+        EXPECT_EQ(c.title, run.items[0].headerTitle);
+        EXPECT_EQ("About 1.", run.items[0].description);
+    }
+}
+
 // The BR that follows the last FONT completes the result: the FONT count
 // plus one BRs since the cell began.
 TEST(Nivra, AResultEndsAtTheBreakAfterItsLastFont)
@@ -264,6 +288,9 @@ TEST(Nivra, AResultEndsAtTheBreakAfterItsLastFont)
         { "four FONTs count as three", "<FONT>" + anchor + "</FONT><BR><FONT>About 1.</FONT><FONT>x</FONT><FONT>y</FONT><BR><BR><BR>",
           true, "About 1." },
         { "a BR before the anchor counts", "<BR><FONT>" + anchor + "</FONT><BR><FONT>About 1.</FONT><BR>", true, "" },
+        // The count must be met exactly: BRs beyond it complete nothing.
+        { "two BRs before the anchor", "<BR><BR><FONT>" + anchor + "</FONT><BR><FONT>About 1.</FONT><BR><BR>", false,
+          "" },
         { "text after the second FONT closed", "<FONT>" + anchor + "</FONT><BR><FONT>About</FONT> 1.<BR><BR>", true,
           "About 1." },
         { "BR closing tags count", "<FONT>" + anchor + "</FONT></BR><FONT>About 1.</FONT></BR><BR>", true, "About 1." },

@@ -272,12 +272,27 @@ TEST(Ombrel, GroupNumberedClickCompletesTheOpenResult)
 
 TEST(Ombrel, ClosingCellCompletesOnlyALinkedResult)
 {
-    // The first cell holds no link yet: its closing TD changes nothing, and
-    // the result goes on in the next cell.
-    std::string html = Page(Table("<TR><TD><A onclick=\"Co('1')\">x</A>Lead</TD><TD>" +
-                                  Anchor("http://r1.example/", "", "T1") + "Rest</TD></TR>" + Result(2)));
-    ExpectItems({ { "http://r1.example/", "", "T1", "xLeadRest", "" }, { "http://r2.example/", "", "Title 2", "About 2.", "2." } },
-                RunOmbrel(html));
+    // A cell that holds no link yet: its closing TD changes nothing, and the
+    // result goes on in the next cell.
+    const std::string unlinked = "<TR><TD><A onclick=\"Co('1')\">x</A>Lead</TD><TD>" +
+                                 Anchor("http://r1.example/", "", "T1") + "Rest</TD></TR>";
+    const PluginItem item1 = { "http://r1.example/", "", "T1", "xLeadRest", "" };
+    const PluginItem item2 = { "http://r2.example/", "", "Title 2", "About 2.", "2." };
+    const struct {
+        const char* name;
+        std::string rows;
+        std::vector<PluginItem> items;
+    } cases[] = {
+        { "no link in the first cell", unlinked + Result(2), { item1, item2 } },
+        // The completed result's link flag does not complete the next one.
+        { "after a completed result", Result(2) + unlinked, { item2, item1 } },
+        { "an opening TD completes nothing",
+          "<TR><TD>" + Anchor("http://r2.example/", "Co('2')", "Title 2") + "About<TD> 2.</TD></TR>", { item2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectItems(c.items, RunOmbrel(Page(Table(c.rows))));
+    }
 }
 
 // Every table is read, also one inside another: a result in a nested table

@@ -197,6 +197,7 @@ TEST(Zeb, TakesTheLinkFromTheStatusTextOrTheUrlArgument)
         { "status not an address", "onmouseover=\"" + StatusHandler("a.example/page") + "\" " + url,
           "http://b.example/" },
         { "status shorter than 7", "onmouseover=\"" + StatusHandler("http") + "\" " + url, "http://b.example/" },
+        { "status of 7 characters", "onmouseover=\"" + StatusHandler("http://") + "\" " + url, "http://" },
         { "url argument", url, "http://b.example/" },
         { "url argument with its own arguments",
           "href=\"" + Redirect("http%3A%2F%2Fb.example%2Fp%3Fx%3D1%26y%3D2") + "\"", "http://b.example/p?x=1&y=2" },
@@ -206,6 +207,7 @@ TEST(Zeb, TakesTheLinkFromTheStatusTextOrTheUrlArgument)
           "b.example/c" },
         { "URL in capitals", "href=\"http://search.zeb.example/r?URL=http://b.example/\"", "" },
         { "url argument shorter than 7", "href=\"http://search.zeb.example/r?url=b.ex\"", "" },
+        { "url argument of 7 characters", "href=\"http://search.zeb.example/r?url=b.ex/ab\"", "b.ex/ab" },
         { "plain href", "href=\"http://b.example/\"", "" },
         { "handler fourth", "id=a1 class=t target=_top onmouseover=\"" + StatusHandler("http://a.example/") + "\"",
           "http://a.example/" },
@@ -398,6 +400,11 @@ TEST(Zeb, ShortPathsAreComparedWhole)
         { "same short path", "http://z.test/s?query=a&page=2", "http://z.test/s?query=a&amp;page=3", true },
         { "short path in other case", "http://z.test/s?query=a&page=2", "http://Z.TEST/S?query=a&amp;page=3", true },
         { "longer link path", "http://z.test/s?query=a&page=2", "http://z.test/ss?query=a&amp;page=3", false },
+        // "http://z.test/results" has 21 characters.
+        { "differs from the 22nd character", "http://z.test/results/web?query=a&page=2",
+          "http://z.test/resultsX?query=a&amp;page=3", true },
+        { "differs at the 21st character", "http://z.test/results/web?query=a&page=2",
+          "http://z.test/resultX/web?query=a&amp;page=3", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
