@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
+#include "ParseCollection.h"
 #include "PluginLoader.h"
 
 namespace {
@@ -92,6 +94,28 @@ TEST(Holvane, ReadsEveryResultOfTheFixture)
     EXPECT_FALSE(run.hasPrev);
 }
 
+TEST(Holvane, HandsOutASearchCollectionNamedHolvane)
+{
+    HtmlDocument page(ListPage(Item(1)), kPageURL);
+    PluginLibrary library("Holvane");
+    ASSERT_TRUE(library.Ok());
+    CEngineData engine;
+    FillEngine(engine, Settings());
+    IHTMLElementCollection* all = nullptr;
+    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+    CParseCollection* out = reinterpret_cast<CParseCollection*>(0xdeadbeef);
+    EXPECT_EQ(1, library.Collect()(all, &engine, 6, &out, kPageURL));
+    all->Release();
+    ASSERT_NE(reinterpret_cast<CParseCollection*>(0xdeadbeef), out);
+    ASSERT_NE(nullptr, out);
+    EXPECT_STREQ("Holvane", out->GetEngineName());
+    EXPECT_EQ(eSearch, out->GetType());
+    EXPECT_EQ(1, out->GetCount());
+    EXPECT_EQ(1, library.Release()());
+    library.Unload();
+    EXPECT_TRUE(page.AllReleased());
+}
+
 TEST(Holvane, WithoutAnEngineRecordNothingIsCollected)
 {
     PluginRun run;
@@ -158,6 +182,12 @@ TEST(Holvane, ItemEnds)
           { Expected(2) } },
         { "address before the anchor", "<LI><EM>a.example/</EM><A href=\"http://a.example/\">A</A>Text</LI>" + Item(2),
           { Expected(2) } },
+        // A FONT lasts until its item ends or the next item starts.
+        { "FONT in an item without a link", "<LI><A name=x>X</A><FONT>Ad</FONT></LI>" + Item(2), { Expected(2) } },
+        { "FONT before a P inside the item",
+          "<LI><A href=\"http://a.example/\">A</A><FONT>Text</FONT><P><A href=\"http://b.example/\">B</A> Text B"
+          "<EM>b.example/</EM></LI>",
+          { { "http://a.example/", "", "A", "Text", "" }, { "http://b.example/", "http://b.example/", "B", " Text B", "" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +210,8 @@ TEST(Holvane, TitleAnchor)
         { "last text run", "<A href=\"http://a.example/\"><B>Big</B> A</A>", "http://a.example/", " A" },
         { "second anchor inside the first", "<A href=\"http://a.example/\">A<A href=\"http://b.example/\">B</A></A>",
           "http://a.example/", "B" },
+        // Each href counts: inside an anchor of two the text is no title.
+        { "two hrefs in one anchor", "<A href=\"http://b.example/\" HREF=\"http://a.example/\">A</A>", "http://a.example/", "" },
         { "second anchor after the first", "<A href=\"http://a.example/\">A</A><A href=\"http://b.example/\">B</A>",
           "http://b.example/", "B" },
         { "escapes", "<A href=\"http://a.example/x%3Fy+z&amp;w=1%\">A</A>", "http://a.example/x?y z&w=1%", "A" },
@@ -211,6 +243,8 @@ TEST(Holvane, DescriptionAndAddressTexts)
         { "FONT after the address", "One<EM>a.example/</EM><FONT>more</FONT>", "One", "http://a.example/" },
         { "address in parts", "One<EM>a.<B>example</B>/</EM>", "One", "http:///" },
         { "no address", "One", "One", "" },
+        // Italics mean nothing here, unlike on directory pages.
+        { "italics", "One <I>two</I> three<EM>a.example/</EM>", "One two three", "http://a.example/" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

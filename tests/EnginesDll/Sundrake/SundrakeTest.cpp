@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
+#include "ParseCollection.h"
 #include "PluginLoader.h"
 
 namespace {
@@ -97,6 +99,28 @@ TEST(Sundrake, ReadsEveryResultOfTheFixture)
     EXPECT_EQ(std::string(kSearch) + "1", run.prevURL);
 }
 
+TEST(Sundrake, HandsOutASearchCollectionNamedSundrake)
+{
+    HtmlDocument page(SectionPage(Result(1)), kPageURL);
+    PluginLibrary library("Sundrake");
+    ASSERT_TRUE(library.Ok());
+    CEngineData engine;
+    FillEngine(engine, Settings());
+    IHTMLElementCollection* all = nullptr;
+    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+    CParseCollection* out = reinterpret_cast<CParseCollection*>(0xdeadbeef);
+    EXPECT_EQ(1, library.Collect()(all, &engine, 6, &out, kPageURL));
+    all->Release();
+    ASSERT_NE(reinterpret_cast<CParseCollection*>(0xdeadbeef), out);
+    ASSERT_NE(nullptr, out);
+    EXPECT_STREQ("Sundrake", out->GetEngineName());
+    EXPECT_EQ(eSearch, out->GetType());
+    EXPECT_EQ(1, out->GetCount());
+    EXPECT_EQ(1, library.Release()());
+    library.Unload();
+    EXPECT_TRUE(page.AllReleased());
+}
+
 TEST(Sundrake, WithoutAnEngineRecordNothingIsCollected)
 {
     PluginRun run;
@@ -184,6 +208,11 @@ TEST(Sundrake, TitleAndDescriptionTexts)
         // the same entry afresh.
         { "abandoned result", "<A href=\"http://a.example/\">A</A> Text A<P><A href=\"http://b.example/\">B</A> Text B ",
           { "http://b.example/", "", "B", " Text B ", "" } },
+        { "closing P abandons nothing", "<A href=\"http://a.example/\">A</A> Text</P> more ",
+          { "http://a.example/", "", "A", " Text more ", "" } },
+        // A FONT that closes without an address ends its address test.
+        { "FONT in the anchor", "<A href=\"http://a.example/\"><FONT>Note</FONT> http://x.example/</A> Text ",
+          { "http://a.example/", "", "Note http://x.example/", " Text ", "" } },
         // Text after a P that abandoned the result is no description.
         { "text after the abandoning P", "<A href=\"http://a.example/\">A</A><P>Text <A href=\"http://b.example/\">B</A> ",
           { "http://b.example/", "", "B", " ", "" } },
@@ -261,9 +290,11 @@ TEST(Sundrake, KeepsAtMostOneHundredResults)
 
 TEST(Sundrake, PagesByTheEnginesLabels)
 {
+    const std::string longLabel(120, 'N');
     const std::string anchors = "<A href=\"" + std::string(kSearch) + "1\">Previous</A> <A href=\"" + kSearch +
                                 "3\">Next</A> <A href=\"" + kSearch + "4\"><BR>Next page</A> <A href=\"" + kSearch +
-                                "5\">N</A>";
+                                "5\">N</A> <A href=\"" + kSearch + "6\">" + longLabel + "</A> <A href=\"" + kSearch +
+                                "7\">" + longLabel.substr(0, 99) + "x</A>";
     const struct {
         const char* name;
         PluginSettings settings;
@@ -274,6 +305,9 @@ TEST(Sundrake, PagesByTheEnginesLabels)
         { "both labels", { { "nxt", "Next" }, { "prv", "Previous" } }, "4", "1" },
         { "longer label", { { "nxt", "Next page" }, { "prv", "Prev" } }, "4", "1" },
         { "labels in other case", { { "nxt", "NEXT" }, { "prv", "previous" } }, "", "" },
+        // The labels are read from the engine record as they stand, not cut
+        // to 99 characters.
+        { "long label", { { "nxt", longLabel }, { "prv", "Prev" } }, "6", "1" },
         { "one label for both", { { "nxt", "Ne" }, { "prv", "Ne" } }, "4", "" },
         { "no labels", { { "name", "Sundrake" } }, "", "" },
         // An empty label would match every anchor: it counts as none.

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "HtmlDocument.h"
+#include "ParseCollection.h"
 #include "PluginLoader.h"
 
 namespace {
@@ -96,6 +98,29 @@ TEST(Tessaly, ReadsEveryResultOfTheFixture)
     EXPECT_EQ(std::string(kSearch) + "1", run.prevURL);
 }
 
+// Directory pages are collected under the name of Holvane pages.
+TEST(Tessaly, HandsOutASearchCollectionNamedHolvane)
+{
+    HtmlDocument page(ListPage(Item(1)), kPageURL);
+    PluginLibrary library("Tessaly");
+    ASSERT_TRUE(library.Ok());
+    CEngineData engine;
+    FillEngine(engine, Settings());
+    IHTMLElementCollection* all = nullptr;
+    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+    CParseCollection* out = reinterpret_cast<CParseCollection*>(0xdeadbeef);
+    EXPECT_EQ(1, library.Collect()(all, &engine, 6, &out, kPageURL));
+    all->Release();
+    ASSERT_NE(reinterpret_cast<CParseCollection*>(0xdeadbeef), out);
+    ASSERT_NE(nullptr, out);
+    EXPECT_STREQ("Holvane", out->GetEngineName());
+    EXPECT_EQ(eSearch, out->GetType());
+    EXPECT_EQ(1, out->GetCount());
+    EXPECT_EQ(1, library.Release()());
+    library.Unload();
+    EXPECT_TRUE(page.AllReleased());
+}
+
 TEST(Tessaly, WithoutAnEngineRecordNothingIsCollected)
 {
     PluginRun run;
@@ -145,6 +170,9 @@ TEST(Tessaly, ItemEnds)
         // A second anchor after the first replaces the link and adds to the title.
         { "second anchor", "<LI><A href=\"http://a.example/\">A</A> Text <A href=\"http://b.example/\">B</A> more<P>",
           { Site("http://b.example/", "AB", " Text  more") } },
+        // Each href counts: inside an anchor of two the text is no title.
+        { "two hrefs in one anchor", "<LI><A href=\"http://b.example/\" HREF=\"http://a.example/\">A</A> Text<P>",
+          { Site("http://a.example/", "", " Text") } },
         { "anchor inside the anchor", "<LI><A href=\"http://a.example/\">A<A href=\"http://b.example/\">B</A></A> Text<P>",
           { Site("http://a.example/", "AB", " Text") } },
     };
