@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string Result(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Brisco</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Brisco", body);
 }
 
 std::string Row(const std::string& cells)
@@ -47,40 +48,22 @@ std::string Span(const std::string& html)
 
 PluginRun RunBrisco(const std::string& html, const std::string& pageURL = kPageURL)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Brisco", kSettings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Brisco", kSettings, html, pageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
 
-// Items made by Result(first) to Result(first + count - 1).
-void ExpectNumbered(const PluginRun& run, int first, int count)
+// The item Result(n) makes.
+PluginItem NumberedItem(int n)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        std::string n = std::to_string(first + i);
-        SCOPED_TRACE(n);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + "\nMore " + n, run.items[i].description);
-        EXPECT_EQ(n + ".", run.items[i].numTitle);
-    }
+    std::string number = std::to_string(n);
+    std::string site = "http://r" + number + ".example/";
+    return { site, site, "Title " + number, "About " + number + "\nMore " + number, number + "." };
 }
 
-void ExpectItems(const PluginRun& run, const std::vector<PluginItem>& expected)
+void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].link, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 }  // namespace
@@ -90,12 +73,12 @@ void ExpectItems(const PluginRun& run, const std::vector<PluginItem>& expected)
 TEST(Brisco, ReadsTheResultRowsOfTheFirstResultTable)
 {
     PluginRun run = RunBrisco(HtmlFixture("EnginesDll/Brisco/fixtures/results.html"));
-    ExpectItems(run, {
+    ExpectItems({
         { "http://www.redcar.example/", "", "Red Car Club", "Club of red car owners\nsince 1990.", "21." },
         // The last text inside the anchor is the title; the link is not cut at '&'.
         { "http://shop.example/cars?colour=red&amp;page=1", "", " cars for sale", "Used cars from 500 euros\nOpen daily",
           "22." },
-    });
+    }, run, ItemURL::SameAsLink);
     EXPECT_EQ(std::string(kSearch) + "&base=30", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&base=10", run.prevURL);
 }
@@ -106,10 +89,10 @@ TEST(Brisco, ReadsResultSpansAndThenIgnoresTableRows)
 {
     PluginRun run = RunBrisco(HtmlFixture("EnginesDll/Brisco/fixtures/spans.html"),
                               "http://search.brisco.example/umbrella.asp?qry=garden+tools");
-    ExpectItems(run, {
+    ExpectItems({
         { "http://www.spade.example/", "", "Spades and forks", "Hand tools for the garden.\nMade of steel.", "1." },
         { "http://mower.example/", "", "Lawn mowers", "Quiet mowers", "2." },
-    });
+    }, run, ItemURL::SameAsLink);
     EXPECT_EQ("http://search.brisco.example/umbrella.asp?qry=garden+tools&base=10", run.nextURL);
     EXPECT_FALSE(run.hasPrev);
 }
@@ -218,7 +201,7 @@ TEST(Brisco, TakesTheLinkAfterUrlInAnHref)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PluginRun run = RunBrisco(Page(Span("7." + c.anchor + "T</A><BR><IMG>D<BR><BR><IMG><BR>")));
-        ExpectItems(run, { { c.link, "", c.title, c.description, "7." } });
+        ExpectItems({ { c.link, "", c.title, c.description, "7." } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -252,7 +235,7 @@ TEST(Brisco, AResultStartsAtItsNumberText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectItems(RunBrisco(Page(Span(c.html))), c.items);
+        ExpectItems(c.items, RunBrisco(Page(Span(c.html))), ItemURL::SameAsLink);
     }
 }
 
@@ -275,7 +258,7 @@ TEST(Brisco, TheResultStateDecidesWhereATextGoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectItems(RunBrisco(Page(Span(c.html))), c.items);
+        ExpectItems(c.items, RunBrisco(Page(Span(c.html))), ItemURL::SameAsLink);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string CellsRow(const std::string& cells)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Dravel</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Dravel", body);
 }
 
 std::string Table(const std::string& rows)
@@ -59,39 +60,21 @@ std::string RowsPage(int first, int last)
 PluginRun RunDravel(const std::string& html, const std::string& pageURL = kPageURL,
                     const PluginSettings& settings = Settings())
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Dravel", settings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Dravel", settings, html, pageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
 
-void ExpectNumbered(const PluginRun& run, int first, int count)
+PluginItem NumberedItem(int n)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(i);
-        std::string n = std::to_string(first + i);
-        EXPECT_EQ(n + ".", run.items[i].numTitle);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + ".", run.items[i].description);
-    }
+    std::string number = std::to_string(n);
+    std::string site = "http://r" + number + ".example/";
+    return { site, site, "Title " + number, "About " + number + ".", number + "." };
 }
 
-void ExpectItems(const PluginRun& run, const std::vector<PluginItem>& expected)
+void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].link, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 }  // namespace
@@ -99,7 +82,7 @@ void ExpectItems(const PluginRun& run, const std::vector<PluginItem>& expected)
 TEST(Dravel, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunDravel(HtmlFixture("EnginesDll/Dravel/fixtures/results.html"));
-    ExpectItems(run, {
+    ExpectItems({
         // The status text wins over the redirect; " - news" ends a line, and
         // so does the start of the address FONT.
         { "http://www.redcar.example/", "", "Red Car Club",
@@ -119,7 +102,7 @@ TEST(Dravel, ReadsEveryResultOfTheFixture)
         // table is not read a second time.
         { "http://www.racing.example/", "", "Red racing cars", "", "25." },
         { "http://www.rent.example/", "", "Rent a red car", "Daily and weekly rates.", "26." },
-    });
+    }, run, ItemURL::SameAsLink);
     EXPECT_EQ(std::string(kSearch) + "&start=30", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&start=10", run.prevURL);
 }
@@ -233,7 +216,7 @@ TEST(Dravel, TakesTheLinkFromTheStatusTextOrTheRedirect)
             EXPECT_TRUE(run.items.empty());
             continue;
         }
-        ExpectItems(run, { { c.link, "", "Title", "Text", "1." } });
+        ExpectItems({ { c.link, "", "Title", "Text", "1." } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -317,7 +300,7 @@ TEST(Dravel, NumberTitleDescriptionAndCategory)
         SCOPED_TRACE(c.name);
         std::string row = "<TR><TD>" + c.number + "</TD><TD>" + c.cell + "</TD></TR>";
         PluginRun run = RunDravel(Page(Table(row)));
-        ExpectItems(run, { { "http://a.example/", "", c.title, c.description, c.numTitle } });
+        ExpectItems({ { "http://a.example/", "", c.title, c.description, c.numTitle } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -342,7 +325,7 @@ TEST(Dravel, AnchorsOpenedInsideAnAnchor)
             EXPECT_TRUE(run.items.empty());
             continue;
         }
-        ExpectItems(run, { { "http://a.example/", "", c.title, " D", "1." } });
+        ExpectItems({ { "http://a.example/", "", c.title, " D", "1." } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -373,7 +356,7 @@ TEST(Dravel, ARowThatDoesNotCompleteLeavesNothingBehind)
             EXPECT_TRUE(run.items.empty());
             continue;
         }
-        ExpectItems(run, { { c.link, "", c.title, "", "1." } });
+        ExpectItems({ { c.link, "", c.title, "", "1." } }, run, ItemURL::SameAsLink);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -31,30 +32,24 @@ std::string Result(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Fennix</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Fennix", body);
 }
 
 PluginRun RunFennix(const std::string& html, const std::string& pageURL = kPageURL)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Fennix", kSettings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
+    return RunCollecting("Fennix", kSettings, html, pageURL);
+}
+
+PluginItem NumberedItem(int n)
+{
+    std::string number = std::to_string(n);
+    return { kClick + Target(n), "r" + number + ".example", "Title " + number,
+             "About " + number + ". r" + number + ".example", number + "." };
 }
 
 void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(i);
-        std::string n = std::to_string(first + i);
-        EXPECT_EQ(kClick + Target(first + i), run.items[i].link);
-        EXPECT_EQ("r" + n + ".example", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + ". r" + n + ".example", run.items[i].description);
-        EXPECT_EQ(n + ".", run.items[i].numTitle);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
 TEST(Fennix, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunFennix(HtmlFixture("EnginesDll/Fennix/fixtures/results.html"));
-    const PluginItem expected[] = {
+    const std::vector<PluginItem> expected = {
         // The link ends before the "&amp" after the target; the SPAN's text
         // replaces the address from the href.
         { "http://search.fennix.example/click?id=11&amp;target=http://www.redcar.example/", "www.redcar.example/",
@@ -83,15 +78,7 @@ TEST(Fennix, ReadsEveryResultOfTheFixture)
         { "http://search.fennix.example/click?target=http://www.history.example/more",
           "http://www.history.example/more", " site", "How it came to be. ", "16." },
     };
-    ASSERT_EQ(6u, run.items.size());
-    for (size_t i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].url, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(expected, run);
     EXPECT_EQ(std::string(kSearch) + "&first=21&FORM=NEXT", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&first=1", run.prevURL);
 }

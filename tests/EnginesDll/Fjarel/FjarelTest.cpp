@@ -8,6 +8,7 @@
 #include "ObjectURL.h"
 #include "ParseCollection.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const PluginSettings kSettings = { { "name", "Fjarel" }, { "nxt", "Next" }, { "p
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Fjarel</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Fjarel", body);
 }
 
 std::string Table(const std::string& rows)
@@ -42,24 +43,7 @@ PluginItem Expected(int n)
 
 PluginRun RunFjarel(const std::string& html, const PluginSettings& settings = kSettings)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Fjarel", settings, html, kPageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
-}
-
-void ExpectItems(const std::vector<PluginItem>& expected, const PluginRun& run)
-{
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].link, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    return RunCollecting("Fjarel", settings, html, kPageURL);
 }
 
 // Runs the plug-in over a page prepared by the caller (overrides, faults).
@@ -105,7 +89,7 @@ TEST(Fjarel, ReadsEveryResultOfTheFixture)
             // A numbered footer row with a link reads as a result too.
             { "http://www.fjarel.example/about.html", "", "About Fjarel", "", "1." },
         },
-        run);
+        run, ItemURL::SameAsLink);
     EXPECT_EQ(std::string(kSearch) + "&first=21", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&first=1", run.prevURL);
 }
@@ -119,7 +103,7 @@ TEST(Fjarel, ReadsEveryNumberedRowOfALongPage)
         rows += Row(n);
         expected.push_back(Expected(n));
     }
-    ExpectItems(expected, RunFjarel(Page(Table(rows))));
+    ExpectItems(expected, RunFjarel(Page(Table(rows))), ItemURL::SameAsLink);
 }
 
 TEST(Fjarel, RowTextMustBeginWithAResultNumber)
@@ -150,7 +134,7 @@ TEST(Fjarel, RowTextMustBeginWithAResultNumber)
             EXPECT_TRUE(run.items.empty());
             continue;
         }
-        ExpectItems({ { "http://r.example/", "", "Title", "About", c.number } }, run);
+        ExpectItems({ { "http://r.example/", "", "Title", "About", c.number } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -162,7 +146,7 @@ TEST(Fjarel, RowTextOfANumberAlone)
         SCOPED_TRACE(text);
         HtmlDocument page(Page(Table("<TR><TD><A href=\"http://r.example/\">Title</A></TD></TR>")), kPageURL);
         page.OverrideInnerText(page.Find("TR", 0), text);
-        ExpectItems({ { "http://r.example/", "", "Title", text, "" } }, RunPrepared(page));
+        ExpectItems({ { "http://r.example/", "", "Title", text, "" } }, RunPrepared(page), ItemURL::SameAsLink);
     }
 }
 
@@ -198,7 +182,8 @@ TEST(Fjarel, DescriptionFollowsTheTitle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectItems({ c.item }, RunFjarel(Page(Table("<TR><TD>7.</TD><TD>" + c.cell + "</TD></TR>"))));
+        ExpectItems({ c.item }, RunFjarel(Page(Table("<TR><TD>7.</TD><TD>" + c.cell + "</TD></TR>"))),
+                    ItemURL::SameAsLink);
     }
 }
 
@@ -214,7 +199,7 @@ TEST(Fjarel, RowsWithoutALinkMakeNoItem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PluginRun run = RunFjarel(Page(Table("<TR><TD>7.</TD><TD>" + c.cell + "</TD></TR>" + Row(8))));
-        ExpectItems({ Expected(8) }, run);
+        ExpectItems({ Expected(8) }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -228,7 +213,7 @@ TEST(Fjarel, FirstLinkWithAnEmptyAddressMakesNoItem)
     empty.bstrVal = SysAllocString(L"");
     page.OverrideAttribute(page.Find("A", 0), "href", empty);
     VariantClear(&empty);
-    ExpectItems({ Expected(8) }, RunPrepared(page));
+    ExpectItems({ Expected(8) }, RunPrepared(page), ItemURL::SameAsLink);
 }
 
 TEST(Fjarel, ItemRuleMustNameTheRowTag)
@@ -251,7 +236,7 @@ TEST(Fjarel, ItemRuleMustNameTheRowTag)
         SCOPED_TRACE(c.name);
         PluginRun run = RunFjarel(Page(Table(Row(1) + Row(2))), c.settings);
         if (c.read)
-            ExpectItems({ Expected(1), Expected(2) }, run);
+            ExpectItems({ Expected(1), Expected(2) }, run, ItemURL::SameAsLink);
         else
             EXPECT_TRUE(run.items.empty());
     }
@@ -334,7 +319,7 @@ TEST(Fjarel, UnreadableElements)
         std::vector<PluginItem> expected;
         for (int n : c.items)
             expected.push_back(Expected(n));
-        ExpectItems(expected, run);
+        ExpectItems(expected, run, ItemURL::SameAsLink);
         EXPECT_EQ(c.next, run.hasNext);
     }
 }

@@ -7,6 +7,7 @@
 #include "HtmlDocument.h"
 #include "ParseCollection.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ PluginItem Expected(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Holvane</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Holvane", body);
 }
 
 std::string ListPage(const std::string& items)
@@ -46,24 +47,7 @@ std::string ListPage(const std::string& items)
 
 PluginRun RunHolvane(const std::string& html, const PluginSettings& settings = Settings())
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Holvane", settings, html, kPageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
-}
-
-void ExpectItems(const std::vector<PluginItem>& expected, const PluginRun& run)
-{
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].url, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
+    return RunCollecting("Holvane", settings, html, kPageURL);
 }
 
 }  // namespace

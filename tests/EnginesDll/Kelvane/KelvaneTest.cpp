@@ -5,6 +5,7 @@
 
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -29,46 +30,28 @@ std::string Table(const std::string& html)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Kelvane</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Kelvane", body);
 }
 
 PluginRun RunKelvane(const std::string& html, const std::string& pageURL = kPageURL,
                      const PluginSettings& settings = kSettings)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Kelvane", settings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Kelvane", settings, html, pageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
 
-// Items made by Ol(first) to Ol(first + count - 1).
-void ExpectNumbered(const PluginRun& run, int first, int count)
+// The item Ol(n) makes.
+PluginItem NumberedItem(int n)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        std::string n = std::to_string(first + i);
-        SCOPED_TRACE(n);
-        EXPECT_EQ(std::string(kSite) + "/go?ts=|http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ(" About " + n, run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
+    std::string number = std::to_string(n);
+    return { std::string(kSite) + "/go?ts=|http://r" + number + ".example/", "http://r" + number + ".example/",
+             "Title " + number, " About " + number, "" };
 }
 
-void ExpectItems(const PluginRun& run, const std::vector<PluginItem>& expected)
+void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].url, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 std::string Link(const std::string& href)
@@ -81,7 +64,7 @@ std::string Link(const std::string& href)
 TEST(Kelvane, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunKelvane(HtmlFixture("EnginesDll/Kelvane/fixtures/results.html"));
-    ExpectItems(run, {
+    ExpectItems({
         // A second anchor is part of the description; "See also:" ends it.
         { Link("/go?ts=|pos=21&amp;ct=web|http://www.redcar.example/"), "http://www.redcar.example/", "Red Car Club",
           " Owners of red cars. Events and meetings.", "" },
@@ -97,7 +80,7 @@ TEST(Kelvane, ReadsEveryResultOfTheFixture)
         { Link("/www.wash.example/"), "www.wash.example/", "Car wash", " Washing by hand.\n", "" },
         { Link("/go?ts=|pos=3&amp;ct=qu|http://www.tyres.example/"), "http://www.tyres.example/", "Tyres",
           " Tyres for every car.\n", "" },
-    });
+    }, run);
     EXPECT_EQ(std::string(kSearch) + "&skip=30", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&skip=10", run.prevURL);
 }
@@ -152,7 +135,7 @@ TEST(Kelvane, ListsMakeResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectItems(RunKelvane(Page(Table(c.html))), c.items);
+        ExpectItems(c.items, RunKelvane(Page(Table(c.html))));
     }
 }
 
@@ -176,7 +159,7 @@ TEST(Kelvane, TakesTheTargetOutOfTheRedirectAddress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PluginRun run = RunKelvane(Page(Table(std::string("<OL><LI><A href=\"") + c.href + "\">T</A> D</OL>")));
-        ExpectItems(run, { { kSite + std::string(c.href), c.target, "T", " D", "" } });
+        ExpectItems({ { kSite + std::string(c.href), c.target, "T", " D", "" } }, run);
     }
 }
 
@@ -207,7 +190,7 @@ TEST(Kelvane, ReadsTheProviderSection)
         }
         std::string href = c.anchor;
         href = href.substr(9, href.size() - 11);
-        ExpectItems(run, { { kSite + href, c.target, "T", " D", "" } });
+        ExpectItems({ { kSite + href, c.target, "T", " D", "" } }, run);
     }
 }
 
@@ -237,7 +220,7 @@ TEST(Kelvane, TheProviderSectionEndsAtCenter)
         PluginRun run = RunKelvane(Page(Table(c.html)));
         ASSERT_EQ(c.items, run.items.size());
         if (c.items)
-            ExpectItems(run, { expected });
+            ExpectItems({ expected }, run);
     }
 }
 

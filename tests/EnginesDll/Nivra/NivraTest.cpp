@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::string Table(const std::string& cells)
 
 std::string Page(const std::string& body, bool engines = true)
 {
-    return "<HTML><HEAD><TITLE>Nivra</TITLE></HEAD><BODY>" + std::string(engines ? kEngineTable : "") + body +
-           "</BODY></HTML>";
+    return PluginPage("Nivra", std::string(engines ? kEngineTable : "") + body);
 }
 
 // Results first to last, one table each.
@@ -54,33 +54,18 @@ std::string Tables(int first, int last)
 
 PluginRun RunNivra(const std::string& html, const std::string& pageURL = kPageURL)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Nivra", kSettings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
+    return RunCollecting("Nivra", kSettings, html, pageURL);
+}
+
+PluginItem NumberedItem(int n)
+{
+    std::string number = std::to_string(n);
+    return { kRedirect + Target(n), Target(n), "Title " + number, "About " + number + ".", "" };
 }
 
 void ExpectNumbered(const PluginRun& run, const std::vector<int>& numbers)
 {
-    ASSERT_EQ(numbers.size(), run.items.size());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::string n = std::to_string(numbers[i]);
-        EXPECT_EQ(kRedirect + Target(numbers[i]), run.items[i].link);
-        EXPECT_EQ(Target(numbers[i]), run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + ".", run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
-}
-
-std::vector<int> Range(int first, int last)
-{
-    std::vector<int> numbers;
-    for (int n = first; n <= last; ++n)
-        numbers.push_back(n);
-    return numbers;
+    ExpectItems(ItemsFor(numbers, NumberedItem), run);
 }
 
 // Collect over a page whose elements may fail, as the bar would call it.

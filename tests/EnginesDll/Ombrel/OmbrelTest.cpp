@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const PluginSettings kSettings = { { "name", "Ombrel" }, { "nxt", "Next" }, { "p
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Ombrel</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Ombrel", body);
 }
 
 std::string Table(const std::string& rows)
@@ -51,11 +52,7 @@ std::string Result(int n)
 
 PluginRun RunOmbrel(const std::string& html, const PluginSettings& settings = kSettings)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Ombrel", settings, html, kPageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
+    return RunCollecting("Ombrel", settings, html, kPageURL);
 }
 
 void ExpectItem(const PluginItem& expected, const PluginItem& item)
@@ -65,15 +62,6 @@ void ExpectItem(const PluginItem& expected, const PluginItem& item)
     EXPECT_EQ(expected.headerTitle, item.headerTitle);
     EXPECT_EQ(expected.description, item.description);
     EXPECT_EQ(expected.numTitle, item.numTitle);
-}
-
-void ExpectItems(const std::vector<PluginItem>& expected, const PluginRun& run)
-{
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        ExpectItem(expected[i], run.items[i]);
-    }
 }
 
 }  // namespace
@@ -98,7 +86,7 @@ TEST(Ombrel, ReadsEveryResultOfTheFixture)
             // it has it fifth and is no result.
             { "http://www.shears.example/", "", "Shears", "Shears for hedges &amp; roses.", "16." },
         },
-        run);
+        run, ItemURL::SameAsLink);
     EXPECT_EQ(std::string(kSearch) + "&first=21", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&first=1", run.prevURL);
 }
@@ -155,7 +143,7 @@ TEST(Ombrel, NumberedClickOpensTheResult)
             EXPECT_TRUE(run.items.empty());
             continue;
         }
-        ExpectItems({ { "http://r.example/", "", "Title", "Text", c.numTitle } }, run);
+        ExpectItems({ { "http://r.example/", "", "Title", "Text", c.numTitle } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -182,7 +170,7 @@ TEST(Ombrel, StatusTextGivesTheLink)
             EXPECT_TRUE(run.items.empty());
             continue;
         }
-        ExpectItems({ { c.link, "", "Title", "Text", "1." } }, run);
+        ExpectItems({ { c.link, "", "Title", "Text", "1." } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -194,14 +182,14 @@ TEST(Ombrel, ShortStatusServesNoLaterAnchor)
     std::string rows = Cell(Anchor("http:/", "Co('1')", "T1") + "D1") + Cell(Anchor("", "Co('2')", "T2") + "D2") +
                        Cell(Anchor("http://r3.example/", "Co('3')", "T3") + "D3");
     PluginRun run = RunOmbrel(Page(Table(rows)));
-    ExpectItems({ { "http://r3.example/", "", "T3", "T1D1T2D2D3", "3." } }, run);
+    ExpectItems({ { "http://r3.example/", "", "T3", "T1D1T2D2D3", "3." } }, run, ItemURL::SameAsLink);
 }
 
 TEST(Ombrel, StatusOfAnAnchorBeforeTheResultServesItsLink)
 {
     std::string cell = Anchor("http://thumb.example/", "", "<IMG src=t.gif>") + Anchor("", "Co('4')", "Title") + "Text";
     PluginRun run = RunOmbrel(Page(Table(Cell(cell))));
-    ExpectItems({ { "http://thumb.example/", "", "Title", "Text", "4." } }, run);
+    ExpectItems({ { "http://thumb.example/", "", "Title", "Text", "4." } }, run, ItemURL::SameAsLink);
 }
 
 TEST(Ombrel, DescriptionEndsAtItsFirstEndMark)
@@ -226,7 +214,7 @@ TEST(Ombrel, DescriptionEndsAtItsFirstEndMark)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PluginRun run = RunOmbrel(Page(Table(Cell(Anchor("http://r.example/", "Co('1')", "Title") + c.after))));
-        ExpectItems({ { "http://r.example/", "", "Title", c.description, "1." } }, run);
+        ExpectItems({ { "http://r.example/", "", "Title", c.description, "1." } }, run, ItemURL::SameAsLink);
     }
 }
 
@@ -237,7 +225,7 @@ TEST(Ombrel, EachResultHasItsOwnDescription)
                        Cell(Anchor("http://r2.example/", "Co('2')", "T2") + "Two");
     PluginRun run = RunOmbrel(Page(Table(rows)));
     ExpectItems({ { "http://r1.example/", "", "T1", "One ", "1." }, { "http://r2.example/", "", "T2", "Two", "2." } },
-                run);
+                run, ItemURL::SameAsLink);
 }
 
 TEST(Ombrel, GroupNumberedClickCompletesTheOpenResult)
@@ -266,7 +254,7 @@ TEST(Ombrel, GroupNumberedClickCompletesTheOpenResult)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectItems(c.items, RunOmbrel(Page(Table(Cell(c.cell)))));
+        ExpectItems(c.items, RunOmbrel(Page(Table(Cell(c.cell)))), ItemURL::SameAsLink);
     }
 }
 
@@ -291,7 +279,7 @@ TEST(Ombrel, ClosingCellCompletesOnlyALinkedResult)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectItems(c.items, RunOmbrel(Page(Table(c.rows))));
+        ExpectItems(c.items, RunOmbrel(Page(Table(c.rows))), ItemURL::SameAsLink);
     }
 }
 
@@ -304,7 +292,7 @@ TEST(Ombrel, EveryTableIsReadIncludingNestedOnes)
     ExpectItems({ { "http://r1.example/", "", "Title 1", "About 1.", "1." },
                   { "http://r1.example/", "", "Title 1", "About 1.", "1." },
                   { "http://r2.example/", "", "Title 2", "About 2.", "2." } },
-                run);
+                run, ItemURL::SameAsLink);
 }
 
 TEST(Ombrel, ResultsOutsideTablesAreNotRead)

@@ -5,6 +5,7 @@
 
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string Row(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Orvik</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Orvik", body);
 }
 
 // Rows first to last in one table; trailer is written after the last row.
@@ -38,24 +39,19 @@ std::string RowsPage(int first, int last, const std::string& trailer = "")
 
 PluginRun RunOrvik(const std::string& html, const std::string& pageURL = kPageURL)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Orvik", kSettings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
+    return RunCollecting("Orvik", kSettings, html, pageURL);
+}
+
+PluginItem NumberedItem(int n)
+{
+    std::string number = std::to_string(n);
+    std::string site = "http://r" + number + ".example/";
+    return { site, site, "Title " + number, "About " + number + ". " + site, number + "." };
 }
 
 void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        std::string n = std::to_string(first + i);
-        EXPECT_EQ(n + ".", run.items[i].numTitle);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + ". http://r" + n + ".example/", run.items[i].description);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
 TEST(Orvik, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunOrvik(HtmlFixture("EnginesDll/Orvik/fixtures/results.html"));
-    const PluginItem expected[] = {
+    const std::vector<PluginItem> expected = {
         { "http://www.redcar.example/", "", "Red Car Club", "Club of red car owners since 1990. http://www.redcar.example/",
           "11." },
         // A text with the sign \xBB replaces the description collected before.
@@ -82,15 +78,7 @@ TEST(Orvik, ReadsEveryResultOfTheFixture)
         // The paging row's opening TR counts the eighth result.
         { "http://www.rent.example/", "", "Rent a red car", "Daily and weekly rates. http://www.rent.example/", "18." },
     };
-    ASSERT_EQ(8u, run.items.size());
-    for (size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].link, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(expected, run, ItemURL::SameAsLink);
     EXPECT_EQ(std::string(kSearch) + "&first=21&ca=W", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&first=1", run.prevURL);
 }

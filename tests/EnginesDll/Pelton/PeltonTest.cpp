@@ -5,6 +5,7 @@
 
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string Result(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Pelton</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Pelton", body);
 }
 
 // Results first to last, each in a cell of its own, perCell results a cell.
@@ -46,24 +47,19 @@ std::string CellsPage(int first, int last, int perCell)
 PluginRun RunPelton(const std::string& html, const std::string& pageURL = kPageURL,
               const PluginSettings& settings = Settings())
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Pelton", settings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
-    return run;
+    return RunCollecting("Pelton", settings, html, pageURL);
+}
+
+PluginItem NumberedItem(int n)
+{
+    std::string number = std::to_string(n);
+    std::string site = "http://r" + number + ".example/";
+    return { site, site, "Title " + number, "About " + number + ". " + site, number + "." };
 }
 
 void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        std::string n = std::to_string(first + i);
-        EXPECT_EQ(n + ".", run.items[i].numTitle);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + ". http://r" + n + ".example/", run.items[i].description);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 }  // namespace
@@ -71,7 +67,7 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
 TEST(Pelton, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunPelton(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"));
-    const PluginItem expected[] = {
+    const std::vector<PluginItem> expected = {
         { "http://www.redcar.example/models list.html", "http://www.redcar.example/models list.html",
           "Red Car Models", "Every red car model of the year, with pictures. http://www.redcar.example/models list.html",
           "11." },
@@ -83,15 +79,7 @@ TEST(Pelton, ReadsEveryResultOfTheFixture)
         { "http://www.club.example/", "http://www.club.example/", "Red Car Owners Club",
           "Meetings, rallies and a forum.http://www.club.example/", "14." },
     };
-    ASSERT_EQ(3u, run.items.size());
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].url, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(expected, run);
     EXPECT_EQ(std::string(kQuery) + "20", run.nextURL);
     EXPECT_EQ(std::string(kQuery) + "0", run.prevURL);
 }

@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -35,15 +36,12 @@ std::string Results(int first, int last)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Quarn</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Quarn", body);
 }
 
 PluginRun RunQuarn(const std::string& html, const std::string& pageURL = kPageURL)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Quarn", kSettings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Quarn", kSettings, html, pageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
@@ -64,7 +62,7 @@ TEST(Quarn, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunQuarn(HtmlFixture("EnginesDll/Quarn/fixtures/results.html"));
     const char* const redirect = "http://search.quarn.example/r?rank=";
-    const PluginItem expected[] = {
+    const std::vector<PluginItem> expected = {
         // Texts after the address line (" - ", "Cached") are not added.
         { std::string(redirect) + "11&u=http://www.redcar.example/", "http://www.redcar.example/", "Red Car Club",
           "Club of red car owners since 1990.\nwww.redcar.example/", "" },
@@ -85,15 +83,7 @@ TEST(Quarn, ReadsEveryResultOfTheFixture)
         { std::string(redirect) + "16&u=http://www.toys.example/red-car", "http://www.toys.example/red-car",
           "Toy red car", "Models for children.\nwww.toys.example/red-car", "" },
     };
-    ASSERT_EQ(6u, run.items.size());
-    for (size_t i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].url, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(expected, run);
     EXPECT_EQ(std::string(kSearch) + "&page=3", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&page=1", run.prevURL);
 }

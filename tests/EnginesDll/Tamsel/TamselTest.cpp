@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string Result(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Tamsel</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Tamsel", body);
 }
 
 // The marker, then the results first to last.
@@ -46,26 +47,21 @@ std::string ResultsPage(int first, int last)
 
 PluginRun RunTamsel(const std::string& html, const PluginSettings& settings = kSettings)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Tamsel", settings, html, kPageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Tamsel", settings, html, kPageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
 
+PluginItem NumberedItem(int n)
+{
+    std::string number = std::to_string(n);
+    std::string site = "http://r" + number + ".example/";
+    return { site, site, "Title " + number, "About " + number + ".\nr" + number + ".example", "" };
+}
+
 void ExpectNumbered(const PluginRun& run, int first, int count)
 {
-    ASSERT_EQ(static_cast<size_t>(count), run.items.size());
-    for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(i);
-        std::string n = std::to_string(first + i);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ("About " + n + ".\nr" + n + ".example", run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
+    ExpectItems(ItemsFor(Range(first, first + count - 1), NumberedItem), run);
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ void ExpectNumbered(const PluginRun& run, int first, int count)
 TEST(Tamsel, ReadsEveryResultOfTheFixture)
 {
     PluginRun run = RunTamsel(HtmlFixture("EnginesDll/Tamsel/fixtures/results.html"));
-    const PluginItem expected[] = {
+    const std::vector<PluginItem> expected = {
         { "http://www.redcar.example/", "", "Red Car Club", "Club of red car owners since 1990.\nwww.redcar.example", "" },
         // The status address is taken as written in the handler; the
         // description ends at the bullet, and the address line after it is
@@ -88,15 +84,7 @@ TEST(Tamsel, ReadsEveryResultOfTheFixture)
         // it has no status address of its own.
         { "http://www.racing.example/", "", "Red racing cars", "Fast and red.\nwww.racing.example", "" },
     };
-    ASSERT_EQ(4u, run.items.size());
-    for (size_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].link, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
+    ExpectItems(expected, run, ItemURL::SameAsLink);
     EXPECT_EQ(std::string(kSearch) + "&start=21", run.nextURL);
     EXPECT_EQ(std::string(kSearch) + "&start=1", run.prevURL);
 }

@@ -5,6 +5,7 @@
 
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string Item(int n)
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Zeb</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Zeb", body);
 }
 
 std::string List(const std::string& items)
@@ -62,34 +63,21 @@ std::string PageLink(const std::string& page, const std::string& text = "Page")
 PluginRun RunZeb(const std::string& html, const std::string& pageURL = kPageURL,
                  const PluginSettings& settings = kSettings)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Zeb", settings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Zeb", settings, html, pageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
 
-void ExpectNumbered(const PluginRun& run, const std::vector<int>& numbers)
+PluginItem NumberedItem(int n)
 {
-    ASSERT_EQ(numbers.size(), run.items.size());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::string n = std::to_string(numbers[i]);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].link);
-        EXPECT_EQ("http://r" + n + ".example/", run.items[i].url);
-        EXPECT_EQ("Title " + n, run.items[i].headerTitle);
-        EXPECT_EQ(" About " + n + ".", run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
+    std::string number = std::to_string(n);
+    std::string site = "http://r" + number + ".example/";
+    return { site, site, "Title " + number, " About " + number + ".", "" };
 }
 
-std::vector<int> Range(int first, int last)
+void ExpectNumbered(const PluginRun& run, const std::vector<int>& numbers)
 {
-    std::vector<int> numbers;
-    for (int n = first; n <= last; ++n)
-        numbers.push_back(n);
-    return numbers;
+    ExpectItems(ItemsFor(numbers, NumberedItem), run);
 }
 
 struct Expected {
@@ -100,15 +88,10 @@ struct Expected {
 
 void ExpectItems(const PluginRun& run, const std::vector<Expected>& expected)
 {
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].link, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ("", run.items[i].numTitle);
-    }
+    std::vector<PluginItem> items;
+    for (const Expected& item : expected)
+        items.push_back({ item.link, "", item.headerTitle, item.description, "" });
+    ExpectItems(items, run, ItemURL::SameAsLink);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "HtmlDocument.h"
 #include "ParseCollection.h"
 #include "PluginLoader.h"
+#include "PluginTestHelpers.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ PluginSettings Settings(const std::string& itemRule = "LI")
 
 std::string Page(const std::string& body)
 {
-    return "<HTML><HEAD><TITLE>Zorvic</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
+    return PluginPage("Zorvic", body);
 }
 
 // One result as the engine writes it: the number, the title link and a
@@ -58,10 +59,7 @@ std::string RowsPage(int first, int last)
 PluginRun RunZorvic(const std::string& html, const PluginSettings& settings = Settings(),
                     const std::string& pageURL = kPageURL)
 {
-    PluginRun run;
-    EXPECT_TRUE(RunPlugin("Zorvic", settings, html, pageURL, &run));
-    EXPECT_EQ(1, run.result);
-    EXPECT_TRUE(run.outWritten);
+    PluginRun run = RunCollecting("Zorvic", settings, html, pageURL);
     EXPECT_FALSE(run.outNull);
     return run;
 }
@@ -88,19 +86,6 @@ PluginRun RunOnPage(HtmlDocument& page, const PluginSettings& settings = Setting
     EXPECT_EQ(0, page.LiveObjects());
     EXPECT_EQ(1, run.result);
     return run;
-}
-
-void ExpectItems(const std::vector<PluginItem>& expected, const PluginRun& run)
-{
-    ASSERT_EQ(expected.size(), run.items.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("item " + std::to_string(i));
-        EXPECT_EQ(expected[i].link, run.items[i].link);
-        EXPECT_EQ(expected[i].url, run.items[i].url);
-        EXPECT_EQ(expected[i].headerTitle, run.items[i].headerTitle);
-        EXPECT_EQ(expected[i].description, run.items[i].description);
-        EXPECT_EQ(expected[i].numTitle, run.items[i].numTitle);
-    }
 }
 
 PluginItem WithTitle(PluginItem item, const std::string& title)
