@@ -1,6 +1,11 @@
 #include "PluginTestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
+
+#include "EngineData.h"
+#include "HtmlDocument.h"
+#include "ParseCollection.h"
 
 std::string PluginPage(const std::string& title, const std::string& body)
 {
@@ -44,4 +49,59 @@ std::vector<PluginItem> ItemsFor(const std::vector<int>& numbers, PluginItem (*m
     for (int n : numbers)
         items.push_back(make(n));
     return items;
+}
+
+::testing::AssertionResult ReadHandedOutCollection(const std::string& name, const PluginSettings& settings,
+                                                   const std::string& html, const std::string& pageURL,
+                                                   HandedOutCollection* collection)
+{
+    CParseCollection* const poison = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
+    HtmlDocument page(html, pageURL);
+    {
+        PluginLibrary library(name);
+        if (!library.Ok())
+            return ::testing::AssertionFailure() << name << ".dll cannot be loaded or lacks Collect/Release";
+        IHTMLElementCollection* all = nullptr;
+        if (FAILED(page.Document()->get_all(&all)) || !all)
+            return ::testing::AssertionFailure() << "the page has no element collection";
+        CEngineData engine;
+        FillEngine(engine, settings);
+        CParseCollection* out = poison;
+        int result = library.Collect()(all, &engine, 6, &out, pageURL.c_str());
+        all->Release();
+        if (result != 1)
+            return ::testing::AssertionFailure() << "Collect answered " << result;
+        if (out == poison || !out)
+            return ::testing::AssertionFailure() << "Collect handed out no collection";
+        collection->engineName = out->GetEngineName() ? out->GetEngineName() : "";
+        collection->type = out->GetType();
+        collection->count = out->GetCount();
+        if (library.Release()() != 1)
+            return ::testing::AssertionFailure() << "Release did not answer 1";
+    }
+    return page.AllReleased();
+}
+
+::testing::AssertionResult RunWithoutPageAndAddress(const std::string& name, const PluginSettings& settings,
+                                                    const std::string& html, const std::string& pageURL,
+                                                    PluginRun* withoutPage, PluginRun* withoutAddress)
+{
+    HtmlDocument page(html, pageURL);
+    {
+        PluginLibrary library(name);
+        if (!library.Ok())
+            return ::testing::AssertionFailure() << name << ".dll cannot be loaded or lacks Collect/Release";
+        CEngineData engine;
+        FillEngine(engine, settings);
+        CollectInto(library, nullptr, &engine, pageURL.c_str(), withoutPage);
+
+        IHTMLElementCollection* all = nullptr;
+        if (FAILED(page.Document()->get_all(&all)) || !all)
+            return ::testing::AssertionFailure() << "the page has no element collection";
+        CollectInto(library, all, &engine, nullptr, withoutAddress);
+        all->Release();
+        if (library.Release()() != 1)
+            return ::testing::AssertionFailure() << "Release did not answer 1";
+    }
+    return page.AllReleased();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CollectionType.h"
 #include "PluginLoader.h"
 
 // body inside HTML and BODY, with a HEAD holding only the title.
@@ -32,3 +33,27 @@ std::vector<int> Range(int first, int last);
 
 // The items make(n) describes, one for each number.
 std::vector<PluginItem> ItemsFor(const std::vector<int>& numbers, PluginItem (*make)(int));
+
+// What the collection a plug-in handed out says of itself.
+struct HandedOutCollection {
+    std::string engineName;
+    eCollectionType type = eCollectionType();
+    int count = -1;
+};
+
+// Collect once, as a version 6 browser would call it, over html with the
+// engine record settings give, and reads the collection handed out before
+// Release. Fails when the library cannot be used, Collect does not answer
+// 1, leaves its out argument untouched or hands out NULL, Release does not
+// answer 1 or a reference taken on the page is not given back.
+::testing::AssertionResult ReadHandedOutCollection(const std::string& name, const PluginSettings& settings,
+                                                   const std::string& html, const std::string& pageURL,
+                                                   HandedOutCollection* collection);
+
+// With one library and engine record: Collect without a page, then over
+// html without a page address. Fails when the library cannot be used,
+// Release does not answer 1 or a reference taken on the page is not given
+// back; what each call gave is left to the caller to judge.
+::testing::AssertionResult RunWithoutPageAndAddress(const std::string& name, const PluginSettings& settings,
+                                                    const std::string& html, const std::string& pageURL,
+                                                    PluginRun* withoutPage, PluginRun* withoutAddress);

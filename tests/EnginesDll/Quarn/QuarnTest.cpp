@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "EngineData.h"
 #include "HtmlDocument.h"
 #include "PluginLoader.h"
 #include "PluginTestHelpers.h"
@@ -284,29 +283,16 @@ TEST(Quarn, CollectNeedsTheEngineRecordButNotThePageOrItsAddress)
     EXPECT_EQ(0, withoutEngine.result);
     EXPECT_FALSE(withoutEngine.outWritten);
 
-    HtmlDocument page(html, kPageURL);
-    {
-        PluginLibrary library("Quarn");
-        ASSERT_TRUE(library.Ok());
-        CEngineData engine;
-        FillEngine(engine, kSettings);
-        PluginRun withoutPage;
-        CollectInto(library, nullptr, &engine, kPageURL, &withoutPage);
-        EXPECT_EQ(1, withoutPage.result);
-        EXPECT_TRUE(withoutPage.outWritten);
-        EXPECT_FALSE(withoutPage.outNull);
-        EXPECT_TRUE(withoutPage.items.empty());
+    PluginRun withoutPage;
+    PluginRun withoutAddress;
+    ASSERT_TRUE(RunWithoutPageAndAddress("Quarn", kSettings, html, kPageURL, &withoutPage, &withoutAddress));
+    EXPECT_EQ(1, withoutPage.result);
+    EXPECT_TRUE(withoutPage.outWritten);
+    EXPECT_FALSE(withoutPage.outNull);
+    EXPECT_TRUE(withoutPage.items.empty());
 
-        IHTMLElementCollection* all = nullptr;
-        ASSERT_TRUE(SUCCEEDED(page.Document()->get_all(&all)) && all);
-        PluginRun withoutAddress;
-        CollectInto(library, all, &engine, nullptr, &withoutAddress);
-        all->Release();
-        EXPECT_EQ(1, withoutAddress.result);
-        EXPECT_EQ(3u, withoutAddress.items.size());
-        EXPECT_FALSE(withoutAddress.hasNext);
-        EXPECT_FALSE(withoutAddress.hasPrev);
-        EXPECT_EQ(1, library.Release()());
-    }
-    EXPECT_TRUE(page.AllReleased());
+    EXPECT_EQ(1, withoutAddress.result);
+    EXPECT_EQ(3u, withoutAddress.items.size());
+    EXPECT_FALSE(withoutAddress.hasNext);
+    EXPECT_FALSE(withoutAddress.hasPrev);
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "EngineData.h"
 #include "HtmlDocument.h"
 #include "ParseCollection.h"
 #include "PluginLoader.h"
@@ -85,24 +84,11 @@ TEST(Sundrake, ReadsEveryResultOfTheFixture)
 
 TEST(Sundrake, HandsOutASearchCollectionNamedSundrake)
 {
-    HtmlDocument page(SectionPage(Result(1)), kPageURL);
-    PluginLibrary library("Sundrake");
-    ASSERT_TRUE(library.Ok());
-    CEngineData engine;
-    FillEngine(engine, Settings());
-    IHTMLElementCollection* all = nullptr;
-    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
-    CParseCollection* out = reinterpret_cast<CParseCollection*>(0xdeadbeef);
-    EXPECT_EQ(1, library.Collect()(all, &engine, 6, &out, kPageURL));
-    all->Release();
-    ASSERT_NE(reinterpret_cast<CParseCollection*>(0xdeadbeef), out);
-    ASSERT_NE(nullptr, out);
-    EXPECT_STREQ("Sundrake", out->GetEngineName());
-    EXPECT_EQ(eSearch, out->GetType());
-    EXPECT_EQ(1, out->GetCount());
-    EXPECT_EQ(1, library.Release()());
-    library.Unload();
-    EXPECT_TRUE(page.AllReleased());
+    HandedOutCollection collection;
+    ASSERT_TRUE(ReadHandedOutCollection("Sundrake", Settings(), SectionPage(Result(1)), kPageURL, &collection));
+    EXPECT_EQ("Sundrake", collection.engineName);
+    EXPECT_EQ(eSearch, collection.type);
+    EXPECT_EQ(1, collection.count);
 }
 
 TEST(Sundrake, WithoutAnEngineRecordNothingIsCollected)
