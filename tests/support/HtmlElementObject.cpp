@@ -38,17 +38,9 @@ HtmlElementObject::~HtmlElementObject()
 
 HRESULT HtmlElementObject::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
     bool element = riid == __uuidof(IHTMLElement);
-    if (element && Has(HtmlFault::QueryFails))
-        return E_NOINTERFACE;
-    if (!element && riid != IID_IUnknown && riid != IID_IDispatch)
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLElement*>(this);
-    Ref();
-    return S_OK;
+    bool implemented = element ? !Has(HtmlFault::QueryFails) : riid == IID_IUnknown || riid == IID_IDispatch;
+    return Answer(implemented, static_cast<IHTMLElement*>(this), object);
 }
 
 HRESULT HtmlElementObject::get_tagName(BSTR* p)
