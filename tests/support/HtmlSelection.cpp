@@ -10,11 +10,6 @@
 
 namespace {
 
-BSTR AllocBstr(const std::wstring& text)
-{
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-}
-
 template <class Interface>
 HRESULT Hand(Interface* object, Interface** out)
 {
@@ -65,7 +60,7 @@ public:
             return E_FAIL;
         if (m_state.Has(HtmlSelectionFault::HtmlTextMissing))
             return S_OK;
-        *p = AllocBstr(m_state.html);
+        *p = HtmlBstr(m_state.html);
         return *p ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -115,7 +110,7 @@ public:
             return E_FAIL;
         if (m_state.Has(HtmlSelectionFault::TypeMissing))
             return S_OK;
-        *p = AllocBstr(m_state.type);
+        *p = HtmlBstr(m_state.type);
         return *p ? S_OK : E_OUTOFMEMORY;
     }
 
