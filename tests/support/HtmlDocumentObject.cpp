@@ -1,5 +1,7 @@
 #include "HtmlDocumentObject.h"
 
+#include "HtmlText.h"
+
 HtmlDocumentObject::HtmlDocumentObject(HtmlObjectPool& pool, HtmlTree tree, std::wstring url)
     : HtmlObject(pool, "document"), m_tree(std::move(tree)), m_url(std::move(url))
 {
@@ -61,10 +63,7 @@ HRESULT HtmlDocumentObject::get_URL(BSTR* p)
     *p = nullptr;
     if (Has(HtmlDocumentFault::UrlFails))
         return E_FAIL;
-    if (m_url.empty())
-        return S_OK;
-    *p = SysAllocStringLen(m_url.data(), static_cast<UINT>(m_url.size()));
-    return *p ? S_OK : E_OUTOFMEMORY;
+    return HtmlAnswerText(m_url, p);
 }
 
 HRESULT HtmlDocumentObject::get_selection(IHTMLSelectionObject** p)

@@ -12,15 +12,9 @@ HtmlElementCollectionObject::HtmlElementCollectionObject(HtmlObjectPool& pool, s
 
 HRESULT HtmlElementCollectionObject::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
     bool collection = riid == __uuidof(IHTMLElementCollection);
-    if ((collection && !m_answersQuery) || (!collection && riid != IID_IUnknown && riid != IID_IDispatch))
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLElementCollection*>(this);
-    Ref();
-    return S_OK;
+    bool implemented = collection ? m_answersQuery : riid == IID_IUnknown || riid == IID_IDispatch;
+    return Answer(implemented, static_cast<IHTMLElementCollection*>(this), object);
 }
 
 HRESULT HtmlElementCollectionObject::get_length(LONG* p)

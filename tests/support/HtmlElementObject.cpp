@@ -5,17 +5,6 @@
 
 namespace {
 
-// A text property's answer: NULL for no text, as the browser gives it.
-HRESULT AnswerText(const std::wstring& text, BSTR* p)
-{
-    if (text.empty()) {
-        *p = nullptr;
-        return S_OK;
-    }
-    *p = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *p ? S_OK : E_OUTOFMEMORY;
-}
-
 bool SameName(const std::wstring& a, const std::wstring& b)
 {
     return _wcsicmp(a.c_str(), b.c_str()) == 0;
@@ -38,17 +27,9 @@ HtmlElementObject::~HtmlElementObject()
 
 HRESULT HtmlElementObject::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
     bool element = riid == __uuidof(IHTMLElement);
-    if (element && Has(HtmlFault::QueryFails))
-        return E_NOINTERFACE;
-    if (!element && riid != IID_IUnknown && riid != IID_IDispatch)
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLElement*>(this);
-    Ref();
-    return S_OK;
+    bool implemented = element ? !Has(HtmlFault::QueryFails) : riid == IID_IUnknown || riid == IID_IDispatch;
+    return Answer(implemented, static_cast<IHTMLElement*>(this), object);
 }
 
 HRESULT HtmlElementObject::get_tagName(BSTR* p)
@@ -56,7 +37,7 @@ HRESULT HtmlElementObject::get_tagName(BSTR* p)
     if (!p)
         return E_POINTER;
     *p = nullptr;
-    return Has(HtmlFault::TagNameFails) ? E_FAIL : AnswerText(m_node.tag, p);
+    return Has(HtmlFault::TagNameFails) ? E_FAIL : HtmlAnswerText(m_node.tag, p);
 }
 
 HRESULT HtmlElementObject::get_innerHTML(BSTR* p)
@@ -66,7 +47,7 @@ HRESULT HtmlElementObject::get_innerHTML(BSTR* p)
     *p = nullptr;
     if (Has(HtmlFault::InnerHtmlFails))
         return E_FAIL;
-    return AnswerText(m_document.Source().substr(m_node.innerBegin, m_node.innerEnd - m_node.innerBegin), p);
+    return HtmlAnswerText(m_document.Source().substr(m_node.innerBegin, m_node.innerEnd - m_node.innerBegin), p);
 }
 
 HRESULT HtmlElementObject::get_innerText(BSTR* p)
@@ -77,8 +58,8 @@ HRESULT HtmlElementObject::get_innerText(BSTR* p)
     if (Has(HtmlFault::InnerTextFails))
         return E_FAIL;
     if (m_textOverridden)
-        return m_textNull ? S_OK : AnswerText(m_text, p);
-    return AnswerText(HtmlInnerText(m_node), p);
+        return m_textNull ? S_OK : HtmlAnswerText(m_text, p);
+    return HtmlAnswerText(HtmlInnerText(m_node), p);
 }
 
 HRESULT HtmlElementObject::getAttribute(BSTR name, LONG flags, VARIANT* value)
@@ -103,7 +84,7 @@ HRESULT HtmlElementObject::getAttribute(BSTR name, LONG flags, VARIANT* value)
     std::wstring text = HtmlDecodeEntities(*written);
     if (m_node.tag == L"A" && SameName(name, L"href"))
         text = HtmlResolveUrl(m_document.Url(), text);
-    V_BSTR(value) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    V_BSTR(value) = HtmlBstr(text);
     if (!V_BSTR(value))
         return E_OUTOFMEMORY;
     V_VT(value) = VT_BSTR;

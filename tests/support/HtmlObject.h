@@ -24,6 +24,18 @@ public:
     // The bodies of AddRef and Release.
     ULONG Ref() { return static_cast<ULONG>(++m_references); }
     ULONG Unref();
+    // The body of QueryInterface: self, with a reference, when the object
+    // implements the interface asked for; E_NOINTERFACE otherwise.
+    HRESULT Answer(bool implemented, void* self, void** object)
+    {
+        if (!object)
+            return E_POINTER;
+        *object = implemented ? self : nullptr;
+        if (!implemented)
+            return E_NOINTERFACE;
+        Ref();
+        return S_OK;
+    }
 
     LONG References() const { return m_references; }
     int OverReleases() const { return m_overReleases; }

@@ -10,11 +10,6 @@
 
 namespace {
 
-BSTR AllocBstr(const std::wstring& text)
-{
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-}
-
 template <class Interface>
 HRESULT Hand(Interface* object, Interface** out)
 {
@@ -50,14 +45,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLTxtRange)
-            return E_NOINTERFACE;
-        *object = static_cast<IHTMLTxtRange*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLTxtRange;
+        return Answer(implemented, static_cast<IHTMLTxtRange*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -71,7 +60,7 @@ public:
             return E_FAIL;
         if (m_state.Has(HtmlSelectionFault::HtmlTextMissing))
             return S_OK;
-        *p = AllocBstr(m_state.html);
+        *p = HtmlBstr(m_state.html);
         return *p ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -85,14 +74,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLControlRange)
-            return E_NOINTERFACE;
-        *object = static_cast<IHTMLControlRange*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLControlRange;
+        return Answer(implemented, static_cast<IHTMLControlRange*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -112,14 +95,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLSelectionObject)
-            return E_NOINTERFACE;
-        *object = static_cast<IHTMLSelectionObject*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLSelectionObject;
+        return Answer(implemented, static_cast<IHTMLSelectionObject*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -133,7 +110,7 @@ public:
             return E_FAIL;
         if (m_state.Has(HtmlSelectionFault::TypeMissing))
             return S_OK;
-        *p = AllocBstr(m_state.type);
+        *p = HtmlBstr(m_state.type);
         return *p ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -160,14 +137,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLFramesCollection2)
-            return E_NOINTERFACE;
-        *object = static_cast<IHTMLFramesCollection2*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLFramesCollection2;
+        return Answer(implemented, static_cast<IHTMLFramesCollection2*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -191,14 +162,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IEnumUnknown)
-            return E_NOINTERFACE;
-        *object = static_cast<IEnumUnknown*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IEnumUnknown;
+        return Answer(implemented, static_cast<IEnumUnknown*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -242,14 +207,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IParseDisplayName && riid != IID_IOleContainer)
-            return E_NOINTERFACE;
-        *object = static_cast<IOleContainer*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IParseDisplayName || riid == IID_IOleContainer;
+        return Answer(implemented, static_cast<IOleContainer*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -281,15 +240,9 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IWebBrowser &&
-            riid != IID_IWebBrowserApp && riid != IID_IWebBrowser2)
-            return E_NOINTERFACE;
-        *object = static_cast<IWebBrowser2*>(this);
-        Ref();
-        return S_OK;
+        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser ||
+                           riid == IID_IWebBrowserApp || riid == IID_IWebBrowser2;
+        return Answer(implemented, static_cast<IWebBrowser2*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
@@ -315,14 +268,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown)
-            return E_NOINTERFACE;
-        *object = static_cast<IUnknown*>(this);
-        Ref();
-        return S_OK;
+        return Answer(riid == IID_IUnknown, static_cast<IUnknown*>(this), object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
     ULONG STDMETHODCALLTYPE Release() override { return Unref(); }

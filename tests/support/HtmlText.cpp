@@ -252,3 +252,14 @@ std::string HtmlAnsi(const wchar_t* text)
     ansi.resize(length - 1);
     return ansi;
 }
+
+BSTR HtmlBstr(const std::wstring& text)
+{
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+HRESULT HtmlAnswerText(const std::wstring& text, BSTR* p)
+{
+    *p = text.empty() ? nullptr : HtmlBstr(text);
+    return text.empty() || *p ? S_OK : E_OUTOFMEMORY;
+}

@@ -2,6 +2,9 @@
 // resolution of link addresses against the document's address.
 #pragma once
 
+#include <windows.h>
+#include <oleauto.h>
+
 #include <string>
 
 struct HtmlNode;
@@ -25,3 +28,8 @@ std::wstring HtmlResolveUrl(const std::wstring& base, const std::wstring& href);
 std::wstring HtmlWiden(const std::string& utf8);
 // UTF-16 text as single-byte text of the system code page; "" for NULL.
 std::string HtmlAnsi(const wchar_t* text);
+
+// A BSTR holding text exactly (an empty BSTR for ""); NULL when out of memory.
+BSTR HtmlBstr(const std::wstring& text);
+// A text property's answer as the browser gives it: NULL for no text.
+HRESULT HtmlAnswerText(const std::wstring& text, BSTR* p);

@@ -13,18 +13,6 @@ namespace {
 // Paging links lead to the engine's results script, whatever page they sit on.
 const char kResultsScript[] = "http://search.brisco.example/umbrella.asp";
 
-// The element's inner text. An element without text reads as an empty text
-// (NULL); only a failed read or conversion answers 0.
-int ReadText(IHTMLElement* element, CAnsiText& text)
-{
-    BSTR value = nullptr;
-    if (FAILED(element->get_innerText(&value)))
-        return 0;
-    int read = !value || text.Assign(value, static_cast<int>(SysStringLen(value)));
-    SysFreeString(value);
-    return read;
-}
-
 int HasDigit(const char* text, size_t length)
 {
     for (size_t i = 0; i < length; ++i) {
@@ -56,7 +44,7 @@ int CBriscoCollection::ParseResultElements(IHTMLElementCollection* elements, con
     int ended = 0;
     WalkElements(*this, elements, [&](IHTMLElement* element, const char* tagName) {
         CAnsiText text;
-        if (ended || !ReadText(element, text))
+        if (ended || !text.ReadInnerTextOrEmpty(element))
             return;
         if (table)
             ended = !OnTableElement(element, tagName, text, &prefixTotal);
@@ -106,7 +94,7 @@ int CBriscoCollection::OnTableElement(IHTMLElement* element, const char* tagName
 // characters the table is not a result table.
 int CBriscoCollection::OnRow(IHTMLElement* row, const CAnsiText& text, int* prefixTotal)
 {
-    const char* dot = text.Get() ? strchr(text.Get(), '.') : nullptr;
+    const char* dot = strchr(text.Get(), '.');
     if (!dot || dot == text.Get())
         return 1;
     size_t length = static_cast<size_t>(dot - text.Get());
@@ -135,20 +123,12 @@ void CBriscoCollection::TransferOnce()
 
 void CBriscoCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    int current = IntArg(page, "base");
-    if (!HasLinkText(anchor))
-        return;
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href"))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    const char* linkPath = link.getPath();
-    if (!SameArg(page, link, "qry") || !linkPath || strcmp(linkPath, kResultsScript) != 0)
-        return;
-    if (strstr(href.Get(), "advsrch"))
-        return;
-    m_paging.Offer(current, IntArg(link, "base"), href.Get(), GetMembers());
+    ReadPagingCandidate(anchor, pageURL, 1, [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        const char* linkPath = link.getPath();
+        if (!SameArg(page, link, "qry") || !linkPath || strcmp(linkPath, kResultsScript) != 0)
+            return;
+        if (strstr(href, "advsrch"))
+            return;
+        m_paging.Offer(IntArg(page, "base"), IntArg(link, "base"), href, GetMembers());
+    });
 }

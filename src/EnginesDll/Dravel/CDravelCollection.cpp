@@ -30,17 +30,10 @@ int CDravelCollection::ParseResultElements(IHTMLElementCollection* all, const ch
 void CDravelCollection::OnElement(IHTMLElement* element, const char* tagName, const char* containerTag,
                                   const char* pageURL)
 {
-    if (EqualsNoCase(tagName, containerTag)) {
-        // Once enough results are counted, containers nested in the one
-        // that held them are not read a second time.
-        if (m_stop)
-            return;
-        ParseInnerHtml(element, m_parser);
-        if (m_parser.Count() > StopCount)
-            m_stop = 1;
-    } else if (EqualsNoCase(tagName, "A")) {
+    if (EqualsNoCase(tagName, containerTag))
+        ParseUntilCount(element, m_parser, StopCount, m_stop);
+    else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, pageURL);
-    }
 }
 
 void CDravelCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)

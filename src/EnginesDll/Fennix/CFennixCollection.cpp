@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "CAnsiText.h"
 #include "NoCase.h"
 #include "PageWalker.h"
 #include "ParseQuery.h"
@@ -87,21 +86,14 @@ void CFennixCollection::OnElement(IHTMLElement* element, const char* tagName, co
 
 void CFennixCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    int current = IntArg(page, "first");
-    if (!HasLinkText(anchor))
-        return;
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href"))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    if (!SameSearch(page, link) || !SameSearchFolder(page.getPath(), link.getPath()))
-        return;
-    int candidate = IntArg(link, "first");
-    if (candidate > current + kNextDistance)
-        m_paging.OfferNext(candidate, href.Get(), GetMembers());
-    else if (candidate < current)
-        m_paging.OfferPrev(candidate, href.Get(), GetMembers());
+    ReadPagingCandidate(anchor, pageURL, 1, [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        if (!SameSearch(page, link) || !SameSearchFolder(page.getPath(), link.getPath()))
+            return;
+        int current = IntArg(page, "first");
+        int candidate = IntArg(link, "first");
+        if (candidate > current + kNextDistance)
+            m_paging.OfferNext(candidate, href, GetMembers());
+        else if (candidate < current)
+            m_paging.OfferPrev(candidate, href, GetMembers());
+    });
 }

@@ -18,19 +18,6 @@ namespace {
 // ParseElem; it lives as long as the library.
 CString g_resultNumber;
 
-// The element's inner text; 0 when it cannot be read or converted. An
-// element without text is read, as a NULL text.
-int ReadElementText(IHTMLElement* element, CAnsiText& text)
-{
-    text.Free();
-    BSTR value = nullptr;
-    if (FAILED(element->get_innerText(&value)))
-        return 0;
-    int read = !value || text.Assign(value, static_cast<int>(SysStringLen(value)));
-    SysFreeString(value);
-    return read;
-}
-
 // The item rule: the engine's Elem rule, the row tag when it has none.
 const char* ItemRule(const char* rowTag)
 {
@@ -70,7 +57,7 @@ int CFjarelCollection::ParseCollection(IHTMLElementCollection* all, const char* 
         int isRow = EqualsNoCase(tagName, rowTag);
         int isAnchor = !isRow && EqualsNoCase(tagName, "A");
         CAnsiText text;
-        if (!(isRow || isAnchor) || !ReadElementText(element, text))
+        if (!(isRow || isAnchor) || !text.ReadInnerTextOrEmpty(element))
             return;
         if (isRow)
             OnRow(element, text.Get(), readRows, numberSeen);

@@ -35,15 +35,10 @@ int CKelvaneCollection::ParseResultElements(IHTMLElementCollection* all, const c
 
 void CKelvaneCollection::OnElement(IHTMLElement* element, const char* tagName, const char* pageURL)
 {
-    if (EqualsNoCase(tagName, "Table")) {
-        if (m_stop)
-            return;
-        ParseInnerHtml(element, m_parser);
-        if (m_parser.Count() > StopCount)
-            m_stop = 1;
-    } else if (EqualsNoCase(tagName, "A")) {
+    if (EqualsNoCase(tagName, "Table"))
+        ParseUntilCount(element, m_parser, StopCount, m_stop);
+    else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, pageURL);
-    }
 }
 
 void CKelvaneCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)

@@ -14,23 +14,11 @@ namespace {
 const char kEngineListMark[] = "Search engine:";
 const char kStartArg[] = "&start=";
 
-// The element's inner text, "" for an element without text; 0 only when the
-// text cannot be read or converted. A form of input fields alone has no text
-// and must still be read.
-int ReadInnerText(IHTMLElement* element, CAnsiText& text)
-{
-    BSTR inner = nullptr;
-    if (FAILED(element->get_innerText(&inner)))
-        return 0;
-    int read = inner ? text.Assign(inner, static_cast<int>(SysStringLen(inner))) : text.Assign(L"", 0);
-    SysFreeString(inner);
-    return read;
-}
-
+// A form of input fields alone has no text and must still be read.
 int HasReadableText(IHTMLElement* element)
 {
     CAnsiText text;
-    return ReadInnerText(element, text);
+    return text.ReadInnerTextOrEmpty(element);
 }
 
 // Item i of a collection as an element; NULL when it cannot be had.
@@ -93,7 +81,7 @@ void CNivraCollection::OnRow(IHTMLElement* row)
 void CNivraCollection::OnTable(IHTMLElement* table)
 {
     CAnsiText text;
-    if (!ReadInnerText(table, text))
+    if (!text.ReadInnerTextOrEmpty(table))
         return;
     if (strstr(text.Get(), kEngineListMark))
         m_parser.SetEngineList();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "CAnsiText.h"
 #include "ParseQuery.h"
 #include "NoCase.h"
 #include "PageWalker.h"
@@ -54,39 +53,27 @@ int COrvikCollection::ParseResultElements(IHTMLElementCollection* all, const cha
 
 void COrvikCollection::OnElement(IHTMLElement* element, const char* tagName, const char* pageURL)
 {
-    if (EqualsNoCase(tagName, "TABLE")) {
-        if (m_stop)
-            return;
-        ParseInnerHtml(element, m_parser);
-        if (m_parser.Count() > StopCount)
-            m_stop = 1;
-    } else if (EqualsNoCase(tagName, "A")) {
+    if (EqualsNoCase(tagName, "TABLE"))
+        ParseUntilCount(element, m_parser, StopCount, m_stop);
+    else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, pageURL);
-    }
 }
 
 void COrvikCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    int current = IntArg(page, "first");
-    if (!HasLinkText(anchor))
-        return;
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href"))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    if (ArgIsNoCase(link, "loc", "second_opinion"))
-        return;
-    if (!SameArg(page, link, "query") || !WithinPagePath(page.getPath(), link.getPath()))
-        return;
-    const char* category = link.getArg("ca");
-    if (category && !EqualsNoCase(category, "w"))
-        return;
-    int candidate = IntArg(link, "first");
-    if (candidate > current && candidate > kFirstNextOffset)
-        m_paging.OfferNext(candidate, href.Get(), GetMembers());
-    else if (candidate < current)
-        m_paging.OfferPrev(candidate, href.Get(), GetMembers());
+    ReadPagingCandidate(anchor, pageURL, 1, [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        if (ArgIsNoCase(link, "loc", "second_opinion"))
+            return;
+        if (!SameArg(page, link, "query") || !WithinPagePath(page.getPath(), link.getPath()))
+            return;
+        const char* category = link.getArg("ca");
+        if (category && !EqualsNoCase(category, "w"))
+            return;
+        int current = IntArg(page, "first");
+        int candidate = IntArg(link, "first");
+        if (candidate > current && candidate > kFirstNextOffset)
+            m_paging.OfferNext(candidate, href, GetMembers());
+        else if (candidate < current)
+            m_paging.OfferPrev(candidate, href, GetMembers());
+    });
 }

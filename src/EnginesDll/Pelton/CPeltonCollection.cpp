@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "CAnsiText.h"
 #include "EngineData.h"
 #include "ParseQuery.h"
 #include "CSettingCopy.h"
@@ -75,38 +74,31 @@ int CPeltonCollection::ParseResultElements(IHTMLElementCollection* all, const ch
 void CPeltonCollection::OnElement(IHTMLElement* element, const char* tagName, const char* offsetName,
                                   const char* termsName, const char* nextRule, const char* pageURL)
 {
-    if (EqualsNoCase(tagName, "TD")) {
-        if (m_stop)
-            return;
-        ParseInnerHtml(element, m_parser);
-        if (m_parser.Count() > StopCount)
-            m_stop = 1;
-    } else if (EqualsNoCase(tagName, "A")) {
+    if (EqualsNoCase(tagName, "TD"))
+        ParseUntilCount(element, m_parser, StopCount, m_stop);
+    else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, offsetName, termsName, nextRule, pageURL);
-    }
 }
 
 void CPeltonCollection::ParsePagingLink(IHTMLElement* anchor, const char* offsetName, const char* termsName,
                                         const char* nextRule, const char* pageURL)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    double current = FloatArg(page, offsetName);
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href"))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    if (!SameArg(page, link, termsName) || !SameSite(page.getPath(), link.getPath()))
-        return;
-    double candidate = FloatArg(link, offsetName);
+    ReadPagingCandidate(anchor, pageURL, 0, [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        if (!SameArg(page, link, termsName) || !SameSite(page.getPath(), link.getPath()))
+            return;
+        OfferPagingLink(FloatArg(page, offsetName), FloatArg(link, offsetName), nextRule, href);
+    });
+}
+
+void CPeltonCollection::OfferPagingLink(double current, double candidate, const char* nextRule, const char* href)
+{
     CObjectsList& list = GetMembers();
     // A link at most 6 beyond the current offset is not the next page. With
     // the rule "qkw" the first qualifying link stays the next page.
     if (candidate > current + 6) {
         if (m_bestNext == 0.0 || (candidate < m_bestNext && !EqualsNoCase(nextRule, "qkw"))) {
             m_bestNext = candidate;
-            list.SetNextURL(href.Get());
+            list.SetNextURL(href);
         }
     }
     // The first previous link is stored one above its offset, so that a link
@@ -114,10 +106,10 @@ void CPeltonCollection::ParsePagingLink(IHTMLElement* anchor, const char* offset
     if (candidate < current) {
         if (m_bestPrev == 0.0) {
             m_bestPrev = candidate + 1;
-            list.SetPrevURL(href.Get());
+            list.SetPrevURL(href);
         } else if (candidate > m_bestPrev) {
             m_bestPrev = candidate;
-            list.SetPrevURL(href.Get());
+            list.SetPrevURL(href);
         }
     }
 }

@@ -28,6 +28,8 @@ private:
 
     void OnElement(IHTMLElement* element, const char* tagName, const char* offsetName,
                    const char* termsName, const char* nextRule, const char* pageURL);
+    // Keeps href as the next or previous page when its offset is the better one.
+    void OfferPagingLink(double current, double candidate, const char* nextRule, const char* href);
 
     double m_bestNext;
     double m_bestPrev;

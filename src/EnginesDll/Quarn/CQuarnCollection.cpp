@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "CAnsiText.h"
 #include "NoCase.h"
 #include "PageWalker.h"
 #include "ParseQuery.h"
@@ -59,17 +58,9 @@ void CQuarnCollection::OnElement(IHTMLElement* element, const char* tagName, con
 
 void CQuarnCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    int current = IntArg(page, "page");
-    if (!HasLinkText(anchor))
-        return;
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href") || IsDocsLink(href.Get()))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    if (!link.getArg("page"))
-        return;
-    m_paging.Offer(current, IntArg(link, "page"), href.Get(), GetMembers());
+    ReadPagingCandidate(anchor, pageURL, 1, [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        if (IsDocsLink(href) || !link.getArg("page"))
+            return;
+        m_paging.Offer(IntArg(page, "page"), IntArg(link, "page"), href, GetMembers());
+    });
 }

@@ -82,21 +82,14 @@ void CZebCollection::OnDiv(IHTMLElement* div)
 
 void CZebCollection::ParsePagingLink(IHTMLElement* anchor, const char* pageURL)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    int current = IntArg(page, "page");
-    if (!HasLinkText(anchor))
-        return;
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href"))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    if (!SameArg(page, link, "query") || !SameSite(page.getPath(), link.getPath()))
-        return;
-    int candidate = IntArg(link, "page");
-    if (candidate > current && candidate != kFirstPage)
-        m_paging.OfferNext(candidate, href.Get(), GetMembers());
-    else if (candidate < current)
-        m_paging.OfferPrev(candidate, href.Get(), GetMembers());
+    ReadPagingCandidate(anchor, pageURL, 1, [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        if (!SameArg(page, link, "query") || !SameSite(page.getPath(), link.getPath()))
+            return;
+        int current = IntArg(page, "page");
+        int candidate = IntArg(link, "page");
+        if (candidate > current && candidate != kFirstPage)
+            m_paging.OfferNext(candidate, href, GetMembers());
+        else if (candidate < current)
+            m_paging.OfferPrev(candidate, href, GetMembers());
+    });
 }

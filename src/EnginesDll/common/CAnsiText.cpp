@@ -95,6 +95,15 @@ int CAnsiText::ReadInnerText(IHTMLElement* element)
     return AssignBstr(text.Get(), CP_ACP);
 }
 
+int CAnsiText::ReadInnerTextOrEmpty(IHTMLElement* element)
+{
+    CBstr text;
+    Free();
+    if (!element || FAILED(element->get_innerText(text.Out())))
+        return 0;
+    return text.Get() ? AssignBstr(text.Get(), CP_ACP) : Assign(L"", 0);
+}
+
 int CAnsiText::ReadAttribute(IHTMLElement* element, const char* name)
 {
     Free();

@@ -28,6 +28,10 @@ public:
     int ReadTagName(IHTMLElement* element);
     int ReadInnerHtml(IHTMLElement* element, UINT codePage = CP_ACP);
     int ReadInnerText(IHTMLElement* element);
+    // As ReadInnerText, but an element without text reads as "": only a
+    // failed read or conversion answers 0. Forms of input fields alone, or
+    // rows of images, have no text and must still be read.
+    int ReadInnerTextOrEmpty(IHTMLElement* element);
     // getAttribute (flags 0): a null value or a failed read is absent; a
     // value that is not text is converted to text first.
     int ReadAttribute(IHTMLElement* element, const char* name);

@@ -29,5 +29,5 @@ const CString& CResultTable::Get(int i) const
 
 const char* CResultTable::Text(int i) const
 {
-    return const_cast<CString&>(Get(i)).GetBuffer(0);
+    return Get(i).Text();
 }

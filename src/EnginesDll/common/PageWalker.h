@@ -43,3 +43,16 @@ void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit vi
 // Runs the parser over the element's inner HTML as ANSI text, with the
 // converted text's length in bytes. 0 when the inner HTML cannot be read.
 int ParseInnerHtml(IHTMLElement* element, CHtmlParser& parser, UINT codePage = CP_ACP);
+
+// Parses a result container unless stopped is set, and sets stopped once the
+// parser counts more than stopCount results: containers nested in the one
+// that completed them are not read a second time.
+template <class Parser>
+void ParseUntilCount(IHTMLElement* container, Parser& parser, int stopCount, int& stopped)
+{
+    if (stopped)
+        return;
+    ParseInnerHtml(container, parser);
+    if (parser.Count() > stopCount)
+        stopped = 1;
+}

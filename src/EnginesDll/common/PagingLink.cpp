@@ -66,20 +66,11 @@ int SamePath(const char* pagePath, const char* linkPath)
 void EvaluatePagingLink(IHTMLElement* anchor, const char* pageURL, const CPagingRule& rule,
                         CPagingState& state, CObjectsList& list)
 {
-    if (!anchor || !pageURL)
-        return;
-    CParseQuery page(pageURL, '?', '&');
-    int current = IntArg(page, rule.offsetName);
-    if (rule.needsLinkText && !HasLinkText(anchor))
-        return;
-    CAnsiText href;
-    if (!href.ReadAttribute(anchor, "href"))
-        return;
-    CParseQuery link(href.Get(), '?', '&');
-    if (!SameArg(page, link, rule.termsName))
-        return;
     int (*pathTest)(const char*, const char*) = rule.pathTest ? rule.pathTest : SamePath;
-    if (!pathTest(page.getPath(), link.getPath()))
-        return;
-    state.Offer(current, IntArg(link, rule.offsetName), href.Get(), list);
+    auto judge = [&](CParseQuery& page, CParseQuery& link, const char* href) {
+        if (!SameArg(page, link, rule.termsName) || !pathTest(page.getPath(), link.getPath()))
+            return;
+        state.Offer(IntArg(page, rule.offsetName), IntArg(link, rule.offsetName), href, list);
+    };
+    ReadPagingCandidate(anchor, pageURL, rule.needsLinkText, judge);
 }

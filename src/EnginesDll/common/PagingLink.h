@@ -3,9 +3,11 @@
 // canonical evaluator built from them.
 #pragma once
 
+#include "CAnsiText.h"
+#include "ParseQuery.h"
+
 struct IHTMLElement;
 class CObjectsList;
-class CParseQuery;
 
 // Offsets of the best next-page and previous-page links found so far; 0
 // means none yet. The nearest higher offset wins the next page and the
@@ -29,6 +31,25 @@ double FloatArg(CParseQuery& query, const char* name);
 int SameArg(CParseQuery& a, CParseQuery& b, const char* name);
 // 1 when both paths are present (not empty) and equal, case-sensitive.
 int SamePath(const char* pagePath, const char* linkPath);
+
+// Reads an anchor as a paging candidate and hands it to
+// judge(page, link, href): the page address and the anchor's href, each split
+// into its query. judge is not called when anchor or pageURL is NULL, when
+// needsLinkText and the anchor fails HasLinkText, or when it has no href.
+template <class Judge>
+void ReadPagingCandidate(IHTMLElement* anchor, const char* pageURL, int needsLinkText, Judge judge)
+{
+    if (!anchor || !pageURL)
+        return;
+    CParseQuery page(pageURL, '?', '&');
+    if (needsLinkText && !HasLinkText(anchor))
+        return;
+    CAnsiText href;
+    if (!href.ReadAttribute(anchor, "href"))
+        return;
+    CParseQuery link(href.Get(), '?', '&');
+    judge(page, link, href.Get());
+}
 
 struct CPagingRule {
     const char* offsetName;  // integer offset argument

@@ -2,18 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "ParseQuery.h"
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+namespace {
 
 void Unescape(char* text, bool ampEntity)
 {
@@ -22,8 +13,8 @@ void Unescape(char* text, bool ampEntity)
     const char* in = text;
     char* out = text;
     while (*in) {
-        int high = in[0] == '%' ? HexValue(in[1]) : -1;
-        int low = high >= 0 ? HexValue(in[2]) : -1;
+        int high = in[0] == '%' ? CParseQuery::HexDigit(in[1]) : -1;
+        int low = high >= 0 ? CParseQuery::HexDigit(in[2]) : -1;
         if (low >= 0) {
             *out++ = static_cast<char>(high * 16 + low);
             in += 3;

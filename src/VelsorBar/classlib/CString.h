@@ -33,6 +33,8 @@ public:
     // buffer never grows through this call.
     char* GetBuffer(int unused);
     int GetLength() const;
+    // The text for reading, never NULL ("" without a buffer).
+    const char* Text() const;
     int IsEmpty() const;
     void Empty();
 
@@ -61,7 +63,6 @@ protected:
     char*& GetData();
 
 private:
-    const char* Text() const;
     void Swap(CString& other);
     void CopyFrom(const char* text, int n);
 

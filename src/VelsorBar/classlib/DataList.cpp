@@ -84,7 +84,7 @@ const char* CDataList::GetString(int index) const
 {
     if (!Holds(index))
         return "";
-    return const_cast<CString&>(m_names[index]).GetBuffer(0);
+    return m_names[index].Text();
 }
 
 int CDataList::GetValue(int index) const

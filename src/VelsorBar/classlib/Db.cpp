@@ -133,7 +133,7 @@ void AppendItems(std::string& out, CObjectsList& list)
         AppendText(out, item->GetHeaderTitleStr());
         AppendText(out, item->GetLinkStr());
         AppendText(out, item->GetURLStr());
-        AppendText(out, const_cast<CString&>(item->GetDescription()).GetBuffer(0));
+        AppendText(out, item->GetDescription().Text());
     }
 }
 

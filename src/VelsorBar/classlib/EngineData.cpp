@@ -2,15 +2,9 @@
 
 #include "RecordText.h"
 
-CEngineData::CEngineData()
-    : m_URL(0), m_RootURL(0), m_URLparam(0), m_TitleQuery(0), m_EngineName(0),
-      m_Func(0), m_ArgName(0), m_ArgValue(0), m_Active(1)
-{
-}
+CEngineData::CEngineData() = default;
 
 CEngineData::CEngineData(const CEngineData& other)
-    : m_URL(0), m_RootURL(0), m_URLparam(0), m_TitleQuery(0), m_EngineName(0),
-      m_Func(0), m_ArgName(0), m_ArgValue(0), m_Active(1)
 {
     CopyFrom(other);
 }

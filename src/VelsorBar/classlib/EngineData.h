@@ -66,14 +66,14 @@ private:
     void FreeTexts();
     void CopyFrom(const CEngineData& other);
 
-    char* m_URL;
-    char* m_RootURL;
-    char* m_URLparam;
-    char* m_TitleQuery;
-    char* m_EngineName;
-    char* m_Func;
-    char* m_ArgName;
-    char* m_ArgValue;
-    int m_Active;
+    char* m_URL = nullptr;
+    char* m_RootURL = nullptr;
+    char* m_URLparam = nullptr;
+    char* m_TitleQuery = nullptr;
+    char* m_EngineName = nullptr;
+    char* m_Func = nullptr;
+    char* m_ArgName = nullptr;
+    char* m_ArgValue = nullptr;
+    int m_Active = 1;
     CGenericData m_Generic;
 };

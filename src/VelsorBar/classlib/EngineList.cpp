@@ -126,11 +126,6 @@ void ReadRecord(const char* text, CEngineData& record)
     record.SetActive(!active || StartsWithOne(active));
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // A value reads back unchanged only when the reader's decoding leaves it
 // alone and no blank splits it.
 bool ReadsBackIntact(const char* value, bool blanksAllowed)
@@ -138,7 +133,7 @@ bool ReadsBackIntact(const char* value, bool blanksAllowed)
     for (const char* p = value; *p; ++p) {
         if (*p == '+' || (*p == ' ' && !blanksAllowed))
             return false;
-        if (*p == '%' && IsHexDigit(p[1]) && IsHexDigit(p[2]))
+        if (*p == '%' && CParseQuery::HexDigit(p[1]) >= 0 && CParseQuery::HexDigit(p[2]) >= 0)
             return false;
     }
     return true;

@@ -2,15 +2,9 @@
 
 #include "RecordText.h"
 
-CGenericData::CGenericData()
-    : m_Elem(0), m_Sec(0), m_Next(0), m_Prev(0), m_Href(0), m_Ignor(0),
-      m_ElemLink(0), m_ElemTitle(0), m_Root(0), m_MainElemDescription(0)
-{
-}
+CGenericData::CGenericData() = default;
 
 CGenericData::CGenericData(const CGenericData& other)
-    : m_Elem(0), m_Sec(0), m_Next(0), m_Prev(0), m_Href(0), m_Ignor(0),
-      m_ElemLink(0), m_ElemTitle(0), m_Root(0), m_MainElemDescription(0)
 {
     CopyFrom(other);
 }

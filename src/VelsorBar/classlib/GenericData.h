@@ -43,14 +43,14 @@ private:
     void FreeTexts();
     void CopyFrom(const CGenericData& other);
 
-    char* m_Elem;
-    char* m_Sec;
-    char* m_Next;
-    char* m_Prev;
-    char* m_Href;
-    char* m_Ignor;
-    char* m_ElemLink;
-    char* m_ElemTitle;
-    int m_Root;
-    int m_MainElemDescription;
+    char* m_Elem = nullptr;
+    char* m_Sec = nullptr;
+    char* m_Next = nullptr;
+    char* m_Prev = nullptr;
+    char* m_Href = nullptr;
+    char* m_Ignor = nullptr;
+    char* m_ElemLink = nullptr;
+    char* m_ElemTitle = nullptr;
+    int m_Root = 0;
+    int m_MainElemDescription = 0;
 };

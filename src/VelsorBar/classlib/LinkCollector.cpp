@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CStr.h"
+#include "ParseQuery.h"
 
 namespace {
 
@@ -16,20 +17,9 @@ const char kAmpersandOrSemicolon[] = "&;";
 const char kQuote[] = "\"";
 const char kApostrophe[] = "'";
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool IsEscape(const char* p)
 {
-    return p[0] == '%' && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0;
+    return p[0] == '%' && CParseQuery::HexDigit(p[1]) >= 0 && CParseQuery::HexDigit(p[2]) >= 0;
 }
 
 // Addresses are compared in decoded reading: "%" and two hexadecimal digits
@@ -43,7 +33,7 @@ int CharWidth(const char* p)
 unsigned char CharValue(const char* p)
 {
     if (IsEscape(p))
-        return static_cast<unsigned char>(HexValue(p[1]) * 16 + HexValue(p[2]));
+        return static_cast<unsigned char>(CParseQuery::HexDigit(p[1]) * 16 + CParseQuery::HexDigit(p[2]));
     return static_cast<unsigned char>(*p);
 }
 
@@ -94,8 +84,8 @@ char* DecodeTarget(const char* text, int n)
     char* out = new char[n + 1];
     int o = 0;
     for (int i = 0; i < n; ++i) {
-        if (text[i] == '%' && i + 2 < n && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out[o++] = static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        if (text[i] == '%' && i + 2 < n && CParseQuery::HexDigit(text[i + 1]) >= 0 && CParseQuery::HexDigit(text[i + 2]) >= 0) {
+            out[o++] = static_cast<char>(CParseQuery::HexDigit(text[i + 1]) * 16 + CParseQuery::HexDigit(text[i + 2]));
             i += 2;
         } else {
             out[o++] = text[i] == '+' ? ' ' : text[i];

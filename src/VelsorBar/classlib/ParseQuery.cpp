@@ -24,17 +24,6 @@ const char kEscaped[] = "+:%&/?=#'\"";
 // The value of an argument written without '='.
 char g_noValue[1] = "";
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes the value starting at p in place: '+' is a blank, '%' and two hex
 // digits the byte they give. Returns where the value ended (its separator or
 // the end of the text); a value that shrank is terminated here, otherwise
@@ -43,8 +32,8 @@ char* DecodeValue(char* p, char argSep)
 {
     char* out = p;
     while (*p != '\0' && *p != argSep) {
-        int high = *p == '%' ? HexDigit(p[1]) : -1;
-        int low = high >= 0 ? HexDigit(p[2]) : -1;
+        int high = *p == '%' ? CParseQuery::HexDigit(p[1]) : -1;
+        int low = high >= 0 ? CParseQuery::HexDigit(p[2]) : -1;
         if (low >= 0) {
             *out++ = static_cast<char>(high * 16 + low);
             p += 3;
@@ -203,4 +192,15 @@ void CParseQuery::getHomeUrl(char* url)
             return;
     }
     *(freeHosting ? prev : cur) = '\0';
+}
+
+int CParseQuery::HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

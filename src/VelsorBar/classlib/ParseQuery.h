@@ -31,6 +31,9 @@ public:
     static void CorrectURLtext(char* text);
     // In place: reduces a page address to the home address of its site.
     static void getHomeUrl(char* url);
+    // The value of a hexadecimal digit of a percent escape; -1 for any other
+    // character.
+    static int HexDigit(char c);
 
 private:
     struct Argument {

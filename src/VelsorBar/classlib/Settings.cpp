@@ -169,7 +169,7 @@ int CSettings::LoadProductKey()
 
 void CSettings::DerivePaths()
 {
-    const char* folder = Text(m_SysPath);
+    const char* folder = m_SysPath.Text();
     m_SaveFolder.Format("%sdb\\save\\", folder);
     m_IndexFolder.Format("%sdb\\index\\", folder);
     m_OIndexFolder.Format("%sdb\\oindex\\", folder);
@@ -219,8 +219,8 @@ void CSettings::ReadInstallFlag(HKEY key)
 void CSettings::ReadIniFile()
 {
     CString path;
-    path.Format("%s%s", Text(m_SysPath), "Velsor.ini");
-    FILE* file = fopen(Text(path), "r");
+    path.Format("%s%s", m_SysPath.Text(), "Velsor.ini");
+    FILE* file = fopen(path.Text(), "r");
     if (file == NULL)
         return;
     char line[kIniLineLength + 1];
@@ -251,12 +251,12 @@ void CSettings::ApplyIniLine(char* line)
     }
     for (const auto& entry : kIniPages) {
         if (strcmp(key, entry.key) == 0)
-            (this->*entry.page).Format("%sData\\%s.html", Text(m_SysPath), value);
+            (this->*entry.page).Format("%sData\\%s.html", m_SysPath.Text(), value);
     }
     if (strcmp(key, "tinter") == 0)
         m_nCheckInterval = MinutesToSeconds(Decimal(value));
     if (strcmp(key, "wait") == 0)
-        m_WaitPicture.Format("%s%s", Text(m_SysPath), value);
+        m_WaitPicture.Format("%s%s", m_SysPath.Text(), value);
 }
 
 void CSettings::ReadBrowserVersion()
@@ -275,20 +275,20 @@ void CSettings::ReadBrowserVersion()
 }
 
 HWND CSettings::GetBarWindow() const { return m_hBarWindow; }
-const char* CSettings::GetClientId() const { return Text(m_ClientId); }
+const char* CSettings::GetClientId() const { return m_ClientId.Text(); }
 int CSettings::GetServerPort() const { return m_nServerPort; }
-const char* CSettings::GetProgramVersion() const { return Text(m_ProgramVersion); }
+const char* CSettings::GetProgramVersion() const { return m_ProgramVersion.Text(); }
 int CSettings::GetRMenu() const { return m_nRMenu; }
 int CSettings::GetInstallProblem() const { return m_nInstallProblem; }
 int CSettings::GetIEVersion() const { return m_nIEVersion; }
 int CSettings::GetAutoUpdate() const { return m_nAutoUpdate; }
 int CSettings::GetRightToLeft() const { return m_nRightToLeft; }
-const char* CSettings::GetSysPath() const { return Text(m_SysPath); }
-const char* CSettings::GetSaveFolder() const { return Text(m_SaveFolder); }
-const char* CSettings::GetIndexFolder() const { return Text(m_IndexFolder); }
-const char* CSettings::GetBodyPage() const { return Text(m_BodyPage); }
-const char* CSettings::GetMainPage() const { return Text(m_MainPage); }
-const char* CSettings::GetUpdaterPath() const { return Text(m_UpdaterPath); }
+const char* CSettings::GetSysPath() const { return m_SysPath.Text(); }
+const char* CSettings::GetSaveFolder() const { return m_SaveFolder.Text(); }
+const char* CSettings::GetIndexFolder() const { return m_IndexFolder.Text(); }
+const char* CSettings::GetBodyPage() const { return m_BodyPage.Text(); }
+const char* CSettings::GetMainPage() const { return m_MainPage.Text(); }
+const char* CSettings::GetUpdaterPath() const { return m_UpdaterPath.Text(); }
 int CSettings::GetToolbar() const { return m_nToolbar; }
 int CSettings::GetCheckInterval() const { return m_nCheckInterval; }
 int CSettings::GetPatchAskDays() const { return m_nPatchAskDays; }
@@ -325,7 +325,7 @@ void CSettings::ReportInstallProblem()
 int CSettings::PatchChanged()
 {
     CString patch;
-    return ReadPatchSetting(patch, 1) && strcmp(Text(patch), Text(m_PatchLevel)) != 0;
+    return ReadPatchSetting(patch, 1) && strcmp(patch.Text(), m_PatchLevel.Text()) != 0;
 }
 
 int CSettings::ReadPatchSetting(CString& out, int which)
@@ -400,9 +400,4 @@ int CSettings::QueryText(HKEY key, const char* name, char* dest, DWORD size)
 int CSettings::Decimal(const char* text)
 {
     return static_cast<int>(strtol(text, NULL, 10));
-}
-
-const char* CSettings::Text(const CString& text)
-{
-    return const_cast<CString&>(text).GetBuffer(0);
 }

@@ -168,7 +168,6 @@ private:
     static int QueryText(HKEY key, const char* name, char* dest, DWORD size);
     // Leading blanks, an optional sign and decimal digits; 0 without digits.
     static int Decimal(const char* text);
-    static const char* Text(const CString& text);
 
     static CSettings* s_pInstance;
 

@@ -78,22 +78,22 @@ void CSettings::SetEngine(const char* engine)
 
 const char* CSettings::GetEngine() const
 {
-    return Text(m_EngineName);
+    return m_EngineName.Text();
 }
 
 const char* CSettings::GetHelpURL(int kind) const
 {
     switch (kind) {
     case 0:
-        return Text(m_FAQURL);
+        return m_FAQURL.Text();
     case 1:
-        return Text(m_TourURL);
+        return m_TourURL.Text();
     case 2:
-        return Text(m_FeedbackURL);
+        return m_FeedbackURL.Text();
     case 3:
-        return Text(m_ContentsURL);
+        return m_ContentsURL.Text();
     default:
-        return Text(m_HomeURL);
+        return m_HomeURL.Text();
     }
 }
 
@@ -132,7 +132,7 @@ int CSettings::UiLanguage(WORD* language) const
         path.Format("%s\\user.exe", folder);
     }
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(Text(path), &handle);
+    DWORD size = GetFileVersionInfoSizeA(path.Text(), &handle);
     if (size == 0)
         return 0;
     char* info = new (std::nothrow) char[size];
@@ -140,7 +140,7 @@ int CSettings::UiLanguage(WORD* language) const
         return 0;
     WORD* translation = NULL;
     UINT translationSize = 0;
-    int found = GetFileVersionInfoA(Text(path), 0, size, info) &&
+    int found = GetFileVersionInfoA(path.Text(), 0, size, info) &&
                 VerQueryValueA(info, "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
                                &translationSize) &&
                 translation != NULL && translationSize >= 2 * sizeof(WORD);
@@ -157,8 +157,8 @@ int CSettings::ListedRightToLeft(WORD language) const
     FILE* file = NULL;
     if (!m_SysPath.IsEmpty()) {
         CString path;
-        path.Format("%sver.lst", Text(m_SysPath));
-        file = fopen(Text(path), "r");
+        path.Format("%sver.lst", m_SysPath.Text());
+        file = fopen(path.Text(), "r");
     }
     if (file == NULL)
         return language == kHebrew || language == kArabic;

@@ -10,11 +10,6 @@ namespace {
 
 const int kGrowBy = 5;
 
-const char* TextOf(const CString& s)
-{
-    return const_cast<CString&>(s).GetBuffer(0);
-}
-
 // Handed out for an index outside the array. A caller may have written into
 // it; it is put back to one blank before it is handed out again.
 CString& Blank()
@@ -104,7 +99,7 @@ int CStringArray::InList(const char* text)
         return 0;
     const unsigned char* wanted = reinterpret_cast<const unsigned char*>(text);
     for (int i = 0; i < m_count; ++i) {
-        if (_mbsicmp(reinterpret_cast<const unsigned char*>(TextOf(m_elements[i])), wanted) == 0)
+        if (_mbsicmp(reinterpret_cast<const unsigned char*>(m_elements[i].Text()), wanted) == 0)
             return 1;
     }
     return 0;
@@ -113,7 +108,7 @@ int CStringArray::InList(const char* text)
 void CStringArray::SortList()
 {
     std::sort(m_elements, m_elements + m_count, [](const CString& a, const CString& b) {
-        return strcmp(TextOf(a), TextOf(b)) < 0;
+        return strcmp(a.Text(), b.Text()) < 0;
     });
 }
 

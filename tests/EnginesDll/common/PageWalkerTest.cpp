@@ -1,6 +1,7 @@
 // The walk over a page's elements, the conversion of inner HTML for the
-// tokenizer, and the transfer of result tables into items.
+// tokenizer and of inner text, and the transfer of result tables into items.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <mbctype.h>
 #include <new>
 #include <string>
@@ -230,4 +231,37 @@ TEST(ResultTransfer, AFieldWithoutATableStaysEmpty)
     EXPECT_STREQ("", item->GetURLStr());
     EXPECT_STREQ("", item->GetHeaderTitleStr());
     EXPECT_STREQ("", item->GetNumTitleStr());
+}
+
+TEST(AnsiText, InnerTextOrEmptyReadsAnElementWithoutTextAsEmpty)
+{
+    HtmlDocument page("<P>words</P><FORM></FORM><DIV>lost</DIV>");
+    page.OverrideInnerText(page.Find("FORM"), nullptr);
+    page.Inject(page.Find("DIV"), HtmlFault::InnerTextFails);
+    const struct {
+        const char* tag;
+        int read;           // ReadInnerText
+        const char* text;   // its text; NULL for none
+        int readOrEmpty;    // ReadInnerTextOrEmpty
+        const char* textOrEmpty;
+    } cases[] = {
+        { "P", 1, "words", 1, "words" },
+        { "FORM", 0, nullptr, 1, "" },
+        { "DIV", 0, nullptr, 0, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        IHTMLElement* element = page.Element(page.Find(c.tag));
+        CAnsiText text;
+        text.Assign(L"stale", 5);
+        EXPECT_EQ(c.read, text.ReadInnerText(element));
+        EXPECT_STREQ(c.text, text.Get());
+        text.Assign(L"stale", 5);
+        EXPECT_EQ(c.readOrEmpty, text.ReadInnerTextOrEmpty(element));
+        EXPECT_STREQ(c.textOrEmpty, text.Get());
+        EXPECT_EQ(c.textOrEmpty ? static_cast<int>(strlen(c.textOrEmpty)) : 0, text.Length());
+    }
+    CAnsiText none;
+    EXPECT_EQ(0, none.ReadInnerTextOrEmpty(nullptr));
+    EXPECT_TRUE(page.AllReleased());
 }
