@@ -10,7 +10,7 @@ DIST="$ROOT/dist"
 PREFIX="$BUILD/wineprefix"
 JOBS="$(nproc)"
 
-PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
+PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools libwine-dev
           wine wine32:i386 cmake ninja-build googletest)
 
 install_missing() {
@@ -29,7 +29,7 @@ install_missing() {
 
 configure_and_build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686-posix.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$BUILD" -j "$JOBS"
 }

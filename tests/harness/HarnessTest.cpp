@@ -5,9 +5,9 @@
 #include <windows.h>
 #include <mbctype.h>
 
-#include "MsgBoxCatcher.h"
-#include "RegistrySandbox.h"
-#include "TestFiles.h"
+#include "system/MsgBoxCatcher.h"
+#include "system/RegistrySandbox.h"
+#include "system/TestFiles.h"
 
 TEST(Harness, AnsiCodePageIsSingleByte)
 {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "EngineData.h"
-#include "HtmlDocument.h"
-#include "PluginLoader.h"
-#include "PluginTestHelpers.h"
+#include "html/HtmlDocument.h"
+#include "plugin/PluginLoader.h"
+#include "plugin/PluginTestHelpers.h"
 
 namespace {
 

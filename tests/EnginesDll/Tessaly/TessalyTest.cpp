@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "HtmlDocument.h"
+#include "html/HtmlDocument.h"
 #include "ParseCollection.h"
-#include "PluginLoader.h"
-#include "PluginTestHelpers.h"
+#include "plugin/PluginLoader.h"
+#include "plugin/PluginTestHelpers.h"
 
 namespace {
 

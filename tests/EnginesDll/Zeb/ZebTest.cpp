@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "HtmlDocument.h"
-#include "PluginLoader.h"
-#include "PluginTestHelpers.h"
+#include "html/HtmlDocument.h"
+#include "plugin/PluginLoader.h"
+#include "plugin/PluginTestHelpers.h"
 
 namespace {
 

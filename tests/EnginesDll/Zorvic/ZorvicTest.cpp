@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EngineData.h"
-#include "HtmlDocument.h"
+#include "html/HtmlDocument.h"
 #include "ParseCollection.h"
-#include "PluginLoader.h"
-#include "PluginTestHelpers.h"
+#include "plugin/PluginLoader.h"
+#include "plugin/PluginTestHelpers.h"
 
 namespace {
 

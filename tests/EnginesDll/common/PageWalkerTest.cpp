@@ -10,7 +10,7 @@
 #include "CAdvancedParser.h"
 #include "CAnsiText.h"
 #include "CResultTable.h"
-#include "HtmlDocument.h"
+#include "html/HtmlDocument.h"
 #include "ObjectURL.h"
 #include "ObjectsList.h"
 #include "PageWalker.h"

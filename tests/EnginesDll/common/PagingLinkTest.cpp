@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HtmlDocument.h"
+#include "html/HtmlDocument.h"
 #include "ObjectsList.h"
 #include "PageWalker.h"
 #include "PagingLink.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "EngineData.h"
-#include "HtmlDocument.h"
-#include "PluginLoader.h"
+#include "html/HtmlDocument.h"
+#include "plugin/PluginLoader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "EngineData.h"
-#include "HtmlDocument.h"
-#include "HtmlStubs.h"
-#include "PluginLoader.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlStubs.h"
+#include "plugin/PluginLoader.h"
 
 namespace {
 

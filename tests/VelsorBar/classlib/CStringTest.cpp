@@ -12,7 +12,7 @@
 
 #include "CStr.h"
 #include "CString.h"
-#include "MsgBoxCatcher.h"
+#include "system/MsgBoxCatcher.h"
 
 namespace {
 

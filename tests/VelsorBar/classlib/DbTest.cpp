@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Db.h"
-#include "MsgBoxCatcher.h"
+#include "system/MsgBoxCatcher.h"
 #include "ObjectURL.h"
 #include "ObjectsList.h"
-#include "RegistrySandbox.h"
+#include "system/RegistrySandbox.h"
 #include "Settings.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "DataList.h"
 #include "EngineData.h"
 #include "EngineList.h"
-#include "MsgBoxCatcher.h"
-#include "RegistrySandbox.h"
+#include "system/MsgBoxCatcher.h"
+#include "system/RegistrySandbox.h"
 #include "SettingsFixture.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // failure injection and reference counting.
 #include <gtest/gtest.h>
 
-#include "HtmlDocument.h"
-#include "HtmlText.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlText.h"
 
 #include <string>
 #include <vector>

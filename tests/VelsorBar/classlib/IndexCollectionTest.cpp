@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "IndexCollection.h"
-#include "MsgBoxCatcher.h"
+#include "system/MsgBoxCatcher.h"
 #include "StandInSettings.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Messages.h"
-#include "MsgBoxCatcher.h"
-#include "TestFiles.h"
+#include "system/MsgBoxCatcher.h"
+#include "system/TestFiles.h"
 
 namespace {
 

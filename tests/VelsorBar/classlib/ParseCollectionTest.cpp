@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "HtmlDocument.h"
-#include "HtmlText.h"
-#include "MsgBoxCatcher.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlText.h"
+#include "system/MsgBoxCatcher.h"
 #include "ParseCollection.h"
-#include "RegistrySandbox.h"
+#include "system/RegistrySandbox.h"
 #include "Settings.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CString.h"
-#include "MsgBoxCatcher.h"
+#include "system/MsgBoxCatcher.h"
 #include "ParseQuery.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "HtmlDocument.h"
-#include "HtmlSelection.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlSelection.h"
 #include "LinkCollector.h"
-#include "MsgBoxCatcher.h"
+#include "system/MsgBoxCatcher.h"
 #include "ParseCollection.h"
 #include "StandInSettings.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "MsgBoxCatcher.h"
-#include "RegistrySandbox.h"
+#include "system/MsgBoxCatcher.h"
+#include "system/RegistrySandbox.h"
 #include "Settings.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 class TestSettings : public CSettings {
 public:

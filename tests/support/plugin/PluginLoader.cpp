@@ -5,11 +5,11 @@
 #include <map>
 
 #include "EngineData.h"
-#include "HtmlDocument.h"
+#include "html/HtmlDocument.h"
 #include "ObjectURL.h"
 #include "ObjectsList.h"
 #include "ParseCollection.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 namespace {
 

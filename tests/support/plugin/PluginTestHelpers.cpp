@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "EngineData.h"
-#include "HtmlDocument.h"
+#include "html/HtmlDocument.h"
 #include "ParseCollection.h"
 
 std::string PluginPage(const std::string& title, const std::string& body)

@@ -1,7 +1,7 @@
 #include "HtmlDocument.h"
 
 #include "HtmlText.h"
-#include "TestFiles.h"
+#include "system/TestFiles.h"
 
 HtmlDocument::HtmlDocument(const std::string& html, const std::string& url)
     : m_document(m_pool.Make<HtmlDocumentObject>(HtmlBuildTree(HtmlWiden(html)), HtmlWiden(url)))
