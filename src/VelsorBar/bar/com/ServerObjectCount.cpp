@@ -1,0 +1,3 @@
+#include "com/ServerObjectCount.h"
+
+RefCount ServerObjectCount(0);
