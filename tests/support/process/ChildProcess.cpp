@@ -108,7 +108,12 @@ bool ChildProcess::Running() const
 
 HWND ChildProcess::WaitForWindow(const char* className, const char* caption, DWORD timeoutMs, HWND skip) const
 {
-    WindowSearch search = { m_id, className, caption, skip, nullptr };
+    return WaitForWindowOf(m_id, className, caption, timeoutMs, skip);
+}
+
+HWND WaitForWindowOf(DWORD processId, const char* className, const char* caption, DWORD timeoutMs, HWND skip)
+{
+    WindowSearch search = { processId, className, caption, skip, nullptr };
     WaitUntil([&] {
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;

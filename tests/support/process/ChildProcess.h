@@ -41,6 +41,12 @@ private:
     DWORD m_id = 0;
 };
 
+// A visible top-level window of the process (this one's own too: a box a
+// worker thread shows) with this class and caption, other than skip; waits
+// up to timeoutMs, NULL when none comes.
+HWND WaitForWindowOf(DWORD processId, const char* className, const char* caption, DWORD timeoutMs,
+                     HWND skip = nullptr);
+
 // Starts program as above and waits for its end: its exit code, or
 // STILL_ACTIVE when it did not start or did not end in time (it is ended).
 DWORD RunChild(const std::string& program, const char* tail, const EnvironmentList& environment = {},
