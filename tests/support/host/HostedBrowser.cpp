@@ -236,8 +236,5 @@ HRESULT STDMETHODCALLTYPE HostedBrowserFactory::CreateInstance(IUnknown* outer, 
         return E_FAIL;
     HostedBrowser* control = m_pool.Make<HostedBrowser>(m_faults, m_document);
     m_made.push_back(control);
-    const HRESULT hr = control->QueryInterface(riid, object);
-    if (FAILED(hr))
-        return hr;
-    return (m_faults & static_cast<unsigned>(HostedFault::CreateAnswersFalse)) ? S_FALSE : S_OK;
+    return control->QueryInterface(riid, object);
 }

@@ -22,12 +22,11 @@
 
 enum class HostedFault : unsigned {
     CreateFails = 1 << 0,         // the factory's CreateInstance answers E_FAIL
-    CreateAnswersFalse = 1 << 1,  // CreateInstance answers S_FALSE with the object
-    SetClientSiteFails = 1 << 2,  // SetClientSite answers E_FAIL
-    DoVerbFails = 1 << 3,         // DoVerb answers E_FAIL
-    NoWebBrowser = 1 << 4,        // no IWebBrowser2
-    NoInPlaceObject = 1 << 5,     // no IOleInPlaceObject
-    ApplicationFails = 1 << 6,    // get_Application answers E_FAIL
+    SetClientSiteFails = 1 << 1,  // SetClientSite answers E_FAIL
+    DoVerbFails = 1 << 2,         // DoVerb answers E_FAIL
+    NoWebBrowser = 1 << 3,        // no IWebBrowser2
+    NoInPlaceObject = 1 << 4,     // no IOleInPlaceObject
+    ApplicationFails = 1 << 5,    // get_Application answers E_FAIL
 };
 
 class HostedBrowser : public OleObjectStub,
