@@ -8,6 +8,7 @@
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
 #include "com/ServerObjectCount.h"
+#include "contract/BarIdentity.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
 #include "kit/InterfaceTable.h"

@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
+#include "contract/BarIdentity.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComPtr.h"
 #include "kit/UniqueHandle.h"
@@ -21,7 +22,6 @@ namespace {
 const int kPathSize = 260;
 const int kSysPathSize = 780;
 const char kMenuText[] = "&VelsorBar";
-const char kProductKey[] = "Software\\Velsor-Com\\Velsor";
 const char kButtonKeyBase[] = "Software\\Microsoft\\Internet Explorer\\Extensions\\";
 const char kBarSizeKey[] = "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\%s";
 // The class the browser runs a toolbar button of an Explorer Bar with.
@@ -294,7 +294,7 @@ int RegisterBrowserButton(const char* clsidText)
 
 int WriteInstallSettings(const char* clsidText)
 {
-    RegKey key = CreateKey(HKEY_LOCAL_MACHINE, kProductKey);
+    RegKey key = CreateKey(HKEY_LOCAL_MACHINE, kProductKeyPath);
     if (!key)
         return 0;
     char sysPath[kSysPathSize];
@@ -348,6 +348,6 @@ int UnregisterServerKeys(REFCLSID clsid)
     char buttonKey[kPathSize * 2];
     snprintf(buttonKey, sizeof buttonKey, "%s%s", kButtonKeyBase, buttonText);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, buttonKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKey);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKeyPath);
     return 1;
 }
