@@ -38,6 +38,7 @@ CExplorerBar::~CExplorerBar() = default;
 HRESULT CExplorerBar::Initialize()
 {
     return ComBoundary([this]() -> HRESULT {
+        m_controller.reset(new CCollectionManager());
         LoadTypeInfo();
         return S_OK;
     });

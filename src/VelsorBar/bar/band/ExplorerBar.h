@@ -16,7 +16,10 @@
 #include <ocidl.h>
 #include <shlobj.h>
 
+#include <memory>
+
 #include "CString.h"
+#include "controller/CollectionManager.h"
 #include "kit/ComPtr.h"
 #include "kit/RefCount.h"
 #include "kit/UniqueHandle.h"
@@ -150,7 +153,8 @@ private:
     CExplorerBar();
     ~CExplorerBar();
 
-    // What may fail at creation: the type information (a missing one only
+    // What may fail at creation: the view controller (without memory for
+    // it the bar is not made) and the type information (a missing one only
     // leaves the page's names unbound).
     HRESULT Initialize();
 
@@ -195,6 +199,7 @@ private:
     ComPtr<ITypeInfo> m_typeInfo;
     CString m_startPage;
     int m_modeLetterFirstCall = 1;
+    std::unique_ptr<CCollectionManager> m_controller;
     int m_shown = 0;
     int m_selectedItem = -1;
     CString m_selectedTarget;

@@ -64,6 +64,8 @@ HRESULT CExplorerBar::SiteIn(IUnknown* site)
     FindMainBrowser(site);
     m_eventBrowser = m_mainBrowser.Get();
     VELSOR_RETURN_IF_FAILED(HostBrowserControl());
+    if (m_controller)
+        m_controller->SetOwnerWindow(m_barWindow);
     return S_OK;
 }
 
@@ -225,6 +227,7 @@ void CExplorerBar::OnDestroy()
         mailPage.Format("%smail.html", settings->GetSysPath());
         DeleteFileA(mailPage.Text());
     }
+    m_controller.reset();
     m_typeInfo.Reset();
     m_barMutex.Reset();
     ServerObjectCount.Decrement();

@@ -1,7 +1,5 @@
 #include "BandFixture.h"
 
-void* const kPoison = reinterpret_cast<void*>(0xDEADBEEF);
-
 void SetControlKey(bool down)
 {
     SetControlState(down ? 0x80 : 0);
@@ -56,34 +54,15 @@ std::string WindowShape(HWND window)
 
 void BandFixture::SetUp()
 {
+    BarFixture::SetUp();
     countAtStart = ServerObjectCount.Value();
-    ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IDeskBand, band.OutVoid()));
+    MakeBar();
     EXPECT_EQ(countAtStart + 1, ServerObjectCount.Value());
 }
 
 void BandFixture::TearDown()
 {
     SetControlKey(false);
-    if (band)
-        CloseAndRelease();
+    BarFixture::TearDown();
     EXPECT_EQ(countAtStart, ServerObjectCount.Value());
-}
-
-HRESULT BandFixture::Site(IUnknown* site)
-{
-    ComPtr<IObjectWithSite> withSite = As<IObjectWithSite>(IID_IObjectWithSite);
-    return withSite ? withSite->SetSite(site) : E_NOINTERFACE;
-}
-
-HWND BandFixture::BarWindow()
-{
-    HWND window = reinterpret_cast<HWND>(kPoison);
-    EXPECT_EQ(S_OK, band->GetWindow(&window));
-    return window;
-}
-
-void BandFixture::CloseAndRelease()
-{
-    EXPECT_EQ(S_OK, band->CloseDW(0));
-    EXPECT_EQ(0u, band.Detach()->Release());
 }

@@ -10,11 +10,8 @@
 
 #include "band/ExplorerBar.h"
 #include "com/ServerObjectCount.h"
-#include "host/BarInstall.h"
-#include "host/BrowserHost.h"
+#include "host/BarFixture.h"
 #include "kit/ComPtr.h"
-
-extern void* const kPoison;
 
 // Holds the control key down (or not) for GetKeyState on this thread.
 void SetControlKey(bool down);
@@ -41,29 +38,16 @@ MSG KeyMessage(UINT message, WPARAM key);
 // The class name and client size of a window, as "class WxH".
 std::string WindowShape(HWND window);
 
-class BandFixture : public ::testing::Test {
+// The test program's own bar code over the browser doubles; the module
+// count it shares comes back to where it was.
+class BandFixture : public BarFixture {
 protected:
+    BandFixture() : BarFixture(CExplorerBar::Create) {}
     void SetUp() override;
     void TearDown() override;
 
-    // The bar's site, as the browser gives it.
-    HRESULT Site(IUnknown* site);
-    HRESULT Site() { return Site(host.Site()); }
-    HWND BarWindow();
-    // CloseDW and the last reference: the bar is gone afterwards.
-    void CloseAndRelease();
     // The object behind the interface pointers.
     CExplorerBar* Object() { return static_cast<CExplorerBar*>(band.Get()); }
-    template <class T>
-    ComPtr<T> As(REFIID iid)
-    {
-        ComPtr<T> other;
-        EXPECT_EQ(S_OK, other.QueryFrom(band.Get(), iid));
-        return other;
-    }
 
-    BarInstall install;
-    BrowserHost host;
     LONG countAtStart = 0;
-    ComPtr<IDeskBand> band;
 };

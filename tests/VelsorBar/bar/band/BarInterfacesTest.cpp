@@ -283,7 +283,7 @@ TEST_F(BarInterfaces, TypeInformationFromTheInstalledLibrary)
 // is unknown, and no type information is handed out.
 TEST_F(BarInterfaces, NoTypeInformation)
 {
-    ASSERT_TRUE(DeleteFileA((install.SysPath() + "VelsorBar.tlb").c_str()));
+    ASSERT_TRUE(DeleteFileA(install.File("VelsorBar.tlb").c_str()));
     ComPtr<IDispatch> external;
     ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IDispatch, external.OutVoid()));
     LPOLESTR names[2] = { const_cast<LPOLESTR>(L"GetTitle"), const_cast<LPOLESTR>(L"x") };

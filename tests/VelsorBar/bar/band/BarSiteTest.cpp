@@ -14,7 +14,7 @@ using Calls = std::vector<std::string>;
 
 class BarSite : public BandFixture {
 protected:
-    std::string StartPage() const { return install.SysPath() + "Data\\index.html"; }
+    std::string StartPage() const { return install.File("Data\\index.html"); }
 };
 
 TEST_F(BarSite, SetSiteMakesTheWindowHostsTheControlAndConnects)
@@ -27,7 +27,7 @@ TEST_F(BarSite, SetSiteMakesTheWindowHostsTheControlAndConnects)
     EXPECT_EQ("VelsorBarInternetExplorerClass 240x398", WindowShape(window));
     EXPECT_EQ(static_cast<LONG>(WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER),
               GetWindowLongA(window, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_VISIBLE | WS_POPUP));
-    EXPECT_EQ(window, install.Settings().GetBarWindow());
+    EXPECT_EQ(window, settings->GetBarWindow());
 
     HostedBrowser* hosted = host.Hosted();
     ASSERT_NE(nullptr, hosted);
@@ -78,14 +78,14 @@ TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
     HWND window = BarWindow();
     HostedBrowser* hosted = host.Hosted();
     ASSERT_NE(nullptr, hosted);
-    const std::string mailPage = install.SysPath() + "mail.html";
+    const std::string mailPage = install.File("mail.html");
     ASSERT_TRUE(WriteFileBytes(mailPage, "<HTML></HTML>"));
     hosted->ClearCalls();
 
     EXPECT_EQ(S_OK, band->CloseDW(0));
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(nullptr, BarWindow());
-    EXPECT_EQ(nullptr, install.Settings().GetBarWindow());
+    EXPECT_EQ(nullptr, settings->GetBarWindow());
     EXPECT_EQ(1, host.Main().Events().Unadvises());
     EXPECT_EQ(0, host.Main().Events().BadUnadvises());
     EXPECT_EQ(0, host.Main().Events().Connected());
@@ -118,7 +118,7 @@ TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
 // A bar that never got a window is torn down by its last Release, once.
 TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
 {
-    const std::string mailPage = install.SysPath() + "mail.html";
+    const std::string mailPage = install.File("mail.html");
     ASSERT_TRUE(WriteFileBytes(mailPage, "<HTML></HTML>"));
     EXPECT_EQ(0u, band.Detach()->Release());
     EXPECT_EQ(countAtStart, ServerObjectCount.Value());
@@ -151,118 +151,93 @@ TEST_F(BarSite, FocusChangesReachTheSite)
     EXPECT_EQ((std::vector<IUnknown*> { identity.Get(), identity.Get(), input.Get() }), host.SiteDouble().FocusObjects());
 }
 
-TEST(BarSiteRefused, InstallationProblemGivesNoWindow)
+TEST_F(BarSite, InstallationProblemGivesNoWindow)
 {
-    BarInstall install(BarInstall::Kind::Missing);
-    ASSERT_EQ(1u, install.LoadBoxes().size());
-    EXPECT_EQ("Velsor system  registration in incorrect.", install.LoadBoxes()[0].text);
-    BrowserHost host;
-    const LONG countAtStart = ServerObjectCount.Value();
-    ComPtr<IObjectWithSite> bar;
-    ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IObjectWithSite, bar.OutVoid()));
-    EXPECT_EQ(E_FAIL, bar->SetSite(host.Site()));
-    ComPtr<IOleWindow> window;
-    ASSERT_EQ(S_OK, window.QueryFrom(bar.Get(), IID_IOleWindow));
-    HWND barWindow = reinterpret_cast<HWND>(kPoison);
-    EXPECT_EQ(S_OK, window->GetWindow(&barWindow));
-    EXPECT_EQ(nullptr, barWindow);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKey);
+    catcher.Clear();
+    LoadSettings();
+    ASSERT_EQ(1u, catcher.Count());
+    EXPECT_EQ("Velsor system  registration in incorrect.", catcher.Boxes()[0].text);
+    CloseAndRelease();
+
+    MakeBar();
+    EXPECT_EQ(E_FAIL, Site());
+    EXPECT_EQ(nullptr, BarWindow());
     EXPECT_EQ(nullptr, GetWindow(host.ParentWindow(), GW_CHILD));
     EXPECT_TRUE(host.Controls().Made().empty());
     EXPECT_TRUE(host.SiteDouble().Calls().empty());
-    window.Reset();
-
-    EXPECT_EQ(0u, bar.Detach()->Release());
+    EXPECT_EQ(0u, band.Detach()->Release());
     EXPECT_EQ(countAtStart, ServerObjectCount.Value());
     EXPECT_TRUE(host.AllReleased());
 }
 
-TEST(BarSiteRefused, SiteWithoutAWindowGivesNoWindow)
+TEST_F(BarSite, SiteWithoutAWindowGivesNoWindow)
 {
-    BarInstall install;
     SiteOptions options;
     options.oleWindow = false;
-    BrowserHost host(options);
-    const LONG countAtStart = ServerObjectCount.Value();
-    ComPtr<IObjectWithSite> bar;
-    ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IObjectWithSite, bar.OutVoid()));
-    EXPECT_EQ(E_FAIL, bar->SetSite(host.Site()));
+    EXPECT_EQ(E_FAIL, Site(host.MakeSite(options)));
+    EXPECT_EQ(nullptr, BarWindow());
     EXPECT_TRUE(host.Controls().Made().empty());
-    EXPECT_EQ(0u, bar.Detach()->Release());
+    EXPECT_EQ(0u, band.Detach()->Release());
     EXPECT_EQ(countAtStart, ServerObjectCount.Value());
     EXPECT_TRUE(host.AllReleased());
-}
-
-// When the control cannot be hosted the bar keeps its window (the browser
-// closes the band), and nothing calls through what was never obtained.
-TEST(BarSiteRefused, HostedControlFailures)
-{
-    const struct {
-        const char* name;
-        HostedFault fault;
-        bool made;
-        HRESULT keys;  // what TranslateAcceleratorIO answers afterwards
-    } cases[] = {
-        { "not creatable", HostedFault::CreateFails, false, E_FAIL },
-        { "client site refused", HostedFault::SetClientSiteFails, true, E_FAIL },
-        { "not activatable", HostedFault::DoVerbFails, true, E_FAIL },
-        { "no IWebBrowser2", HostedFault::NoWebBrowser, true, E_FAIL },
-        { "no IOleInPlaceObject", HostedFault::NoInPlaceObject, true, S_FALSE },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BarInstall install;
-        BrowserHost host;
-        host.Controls().Inject(c.fault);
-        const LONG countAtStart = ServerObjectCount.Value();
-        ComPtr<IDeskBand> band;
-        ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IDeskBand, band.OutVoid()));
-        ComPtr<IObjectWithSite> withSite;
-        ASSERT_EQ(S_OK, withSite.QueryFrom(band.Get(), IID_IObjectWithSite));
-        EXPECT_EQ(E_FAIL, withSite->SetSite(host.Site()));
-        withSite.Reset();
-        EXPECT_EQ(c.made, !host.Controls().Made().empty());
-        HWND window = nullptr;
-        band->GetWindow(&window);
-        EXPECT_TRUE(IsWindow(window));
-
-        EXPECT_EQ(S_OK, band->ShowDW(TRUE));
-        EXPECT_EQ(S_OK, band->ShowDW(FALSE));
-        ComPtr<IInputObject> input;
-        ASSERT_EQ(S_OK, input.QueryFrom(band.Get(), IID_IInputObject));
-        MSG key = KeyMessage(WM_KEYDOWN, 'A');
-        EXPECT_EQ(c.keys, input->TranslateAcceleratorIO(&key));
-        input.Reset();
-
-        EXPECT_EQ(S_OK, band->CloseDW(0));
-        EXPECT_EQ(0u, band.Detach()->Release());
-        EXPECT_EQ(countAtStart, ServerObjectCount.Value());
-        EXPECT_TRUE(host.AllReleased());
-        for (HostedBrowser* control : host.Controls().Made())
-            EXPECT_EQ(nullptr, control->ClientSite());
-    }
 }
 
 // Without a main browser the bar still runs; it only hears no events.
-TEST(BarSiteRefused, NoMainBrowser)
+TEST_F(BarSite, NoMainBrowser)
 {
-    BarInstall install;
     SiteOptions options;
     options.serviceProvider = false;
-    BrowserHost host(options);
-    ComPtr<IDeskBand> band;
-    ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IDeskBand, band.OutVoid()));
-    ComPtr<IObjectWithSite> withSite;
-    ASSERT_EQ(S_OK, withSite.QueryFrom(band.Get(), IID_IObjectWithSite));
-    EXPECT_EQ(S_OK, withSite->SetSite(host.Site()));
-    withSite.Reset();
+    EXPECT_EQ(S_OK, Site(host.MakeSite(options)));
     EXPECT_EQ(0, host.Main().Events().Advises());
     EXPECT_EQ(S_OK, band->ShowDW(TRUE));
     ASSERT_NE(nullptr, host.Hosted());
     EXPECT_EQ(2u, host.Hosted()->Navigations().size());
-    EXPECT_EQ(S_OK, band->CloseDW(0));
-    EXPECT_EQ(0u, band.Detach()->Release());
+    CloseAndRelease();
     EXPECT_TRUE(host.AllReleased());
 }
+
+struct HostingFault {
+    const char* name;
+    HostedFault fault;
+    bool made;
+    HRESULT keys;  // what TranslateAcceleratorIO answers afterwards
+};
+
+class HostedControlFailure : public BandFixture, public ::testing::WithParamInterface<HostingFault> {};
+
+// When the control cannot be hosted the bar keeps its window (the browser
+// closes the band), and nothing calls through what was never obtained.
+TEST_P(HostedControlFailure, KeepsTheWindowAndCallsNothingMissing)
+{
+    const HostingFault& c = GetParam();
+    host.Controls().Inject(c.fault);
+    EXPECT_EQ(E_FAIL, Site());
+    EXPECT_EQ(c.made, !host.Controls().Made().empty());
+    EXPECT_TRUE(IsWindow(BarWindow()));
+
+    EXPECT_EQ(S_OK, band->ShowDW(TRUE));
+    EXPECT_EQ(S_OK, band->ShowDW(FALSE));
+    ComPtr<IInputObject> input = As<IInputObject>(IID_IInputObject);
+    MSG key = KeyMessage(WM_KEYDOWN, 'A');
+    EXPECT_EQ(c.keys, input->TranslateAcceleratorIO(&key));
+    input.Reset();
+
+    CloseAndRelease();
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(host.AllReleased());
+    for (HostedBrowser* control : host.Controls().Made())
+        EXPECT_EQ(nullptr, control->ClientSite());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostedControlFailure,
+    ::testing::Values(HostingFault { "NotCreatable", HostedFault::CreateFails, false, E_FAIL },
+                      HostingFault { "ClientSiteRefused", HostedFault::SetClientSiteFails, true, E_FAIL },
+                      HostingFault { "NotActivatable", HostedFault::DoVerbFails, true, E_FAIL },
+                      HostingFault { "NoWebBrowser2", HostedFault::NoWebBrowser, true, E_FAIL },
+                      HostingFault { "NoInPlaceObject", HostedFault::NoInPlaceObject, true, S_FALSE }),
+    [](const ::testing::TestParamInfo<HostingFault>& info) { return std::string(info.param.name); });
 
 // Sited again without its window destroyed in between: the first control is
 // closed and let go, and the events are advised once, not twice.

@@ -10,8 +10,8 @@
 
 #include "com/BarIds.h"
 #include "com/SelfRegistration.h"
-#include "host/BarInstall.h"
-#include "system/MsgBoxCatcher.h"
+#include "host/ClassesRootSandbox.h"
+#include "install/InstallFolder.h"
 
 namespace {
 
@@ -73,10 +73,18 @@ void MakeVolatile(HKEY root, const char* path)
     RegCloseKey(key);
 }
 
-class RegistrationFailure : public ::testing::Test {
+// Registration in a sandboxed registry, the classes root included; the
+// message boxes shown are caught.
+class RegistrationFailure : public InstallFixture {
 protected:
-    BarInstall install;
-    MsgBoxCatcher boxes;
+    void SetUp() override
+    {
+        InstallFixture::SetUp();
+        ASSERT_TRUE(classes.Ok());
+        catcher.Clear();
+    }
+
+    ClassesRootSandbox classes;
 };
 
 // Without the CLSID's text nothing can be written or deleted under it.
@@ -99,7 +107,7 @@ TEST_F(RegistrationFailure, NoGuidTextWritesAndDeletesNothing)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, BARS_KEY));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, BARS_KEY));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, "CLSID\\" BAR "\\Version"));
-    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_EQ(0u, catcher.Count());
 }
 
 // The class table's first key cannot be created: what comes before it (the
@@ -116,39 +124,45 @@ TEST_F(RegistrationFailure, FirstClassKeyRefusedStopsAfterTheEarlierTables)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, BARS_KEY));
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, "VelsorBar.IWBExplorerBarCtrl.1"));
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, "CLSID\\" BAR));
-    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_EQ(0u, catcher.Count());
 }
+
+struct RefusedKey {
+    const char* name;
+    HKEY root;
+    const char* refused;  // the key under which nothing can be created
+    const char* caption;
+    bool button, machineWidth;  // what is written before the refusal
+};
+
+class ButtonKeyRefused : public RegistrationFailure, public ::testing::WithParamInterface<RefusedKey> {};
 
 // The button and width keys that cannot be created are reported (message
 // 10), and what comes after them is not written; registration goes on.
-TEST(RegistrationRefusal, BrowserButtonKeysRefused)
+TEST_P(ButtonKeyRefused, IsReportedAndStopsTheButtonTable)
 {
-    const struct {
-        const char* name;
-        HKEY root;
-        const char* refused;
-        const char* caption;
-        bool button, machineWidth;
-    } cases[] = {
-        { "button key", HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Internet Explorer\\Extensions", "Velsor Error", false, false },
-        { "machine width", HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Internet Explorer\\Explorer Bars", "Velsor Error", true, false },
-        { "user width", HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Explorer Bars", "Notice", true, true },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BarInstall install;
-        MsgBoxCatcher caught;
-        MakeVolatile(c.root, c.refused);
-        EXPECT_EQ(0, RegisterBrowserButton(BAR));
-        ASSERT_EQ(1u, caught.Count());
-        EXPECT_EQ("Fail to register Explorer Bar settings- Create Key Faild.", caught.Boxes()[0].text);
-        EXPECT_EQ(c.caption, caught.Boxes()[0].caption);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), caught.Boxes()[0].icon);
-        EXPECT_EQ(nullptr, caught.Boxes()[0].owner);
-        EXPECT_EQ(c.button, RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, BUTTON_KEY));
-        EXPECT_EQ(c.machineWidth, RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, BARS_KEY));
-        EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, BARS_KEY));
-    }
+    const RefusedKey& c = GetParam();
+    MakeVolatile(c.root, c.refused);
+    EXPECT_EQ(0, RegisterBrowserButton(BAR));
+    ASSERT_EQ(1u, catcher.Count());
+    EXPECT_EQ("Fail to register Explorer Bar settings- Create Key Faild.", catcher.Boxes()[0].text);
+    EXPECT_EQ(c.caption, catcher.Boxes()[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), catcher.Boxes()[0].icon);
+    EXPECT_EQ(nullptr, catcher.Boxes()[0].owner);
+    EXPECT_EQ(c.button, RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, BUTTON_KEY));
+    EXPECT_EQ(c.machineWidth, RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, BARS_KEY));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, BARS_KEY));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ButtonKeyRefused,
+    ::testing::Values(
+        RefusedKey { "Button", HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Internet Explorer\\Extensions",
+                     "Velsor Error", false, false },
+        RefusedKey { "MachineWidth", HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Internet Explorer\\Explorer Bars",
+                     "Velsor Error", true, false },
+        RefusedKey { "UserWidth", HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Explorer Bars",
+                     "Notice", true, true }),
+    [](const ::testing::TestParamInfo<RefusedKey>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "host/PrefixRegistration.h"
 #include "kit/ComPtr.h"
 #include "kit/ComText.h"
+#include "system/MsgBoxCatcher.h"
 #include "system/RegistrySandbox.h"
 #include "system/TestFiles.h"
 
@@ -191,6 +192,9 @@ TEST_F(Registration, ComFindsAWorkingBarAndItsTypeLibrary)
     ASSERT_EQ(S_OK, QueryPathOfRegTypeLib(kTypeLibId, 1, 0, 0, path.Out()));
     EXPECT_EQ(0, lstrcmpiW(Bstr::FromAnsi(module.c_str()).Get(), path.Get()));
 
+    // The installation is the build folder, which holds no collections:
+    // the bar's messages about them are caught.
+    MsgBoxCatcher catcher;
     BrowserHost host;
     ComPtr<IDeskBand> bar;
     ASSERT_EQ(S_OK, CoCreateInstance(kBarClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDeskBand, bar.OutVoid()));

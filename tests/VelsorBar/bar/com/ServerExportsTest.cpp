@@ -6,21 +6,19 @@
 #include <shlobj.h>
 
 #include "com/BarIds.h"
-#include "host/BarInstall.h"
-#include "host/BrowserHost.h"
+#include "host/BarFixture.h"
 #include "kit/ComPtr.h"
 
 namespace {
 
-void* const kPoison = reinterpret_cast<void*>(0xDEADBEEF);
-
-class ServerExports : public ::testing::Test {
+class ServerExports : public BarFixture {
 protected:
     using GetClassObjectFn = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
     using CanUnloadNowFn = HRESULT(WINAPI*)();
 
     void SetUp() override
     {
+        BarFixture::SetUp();
         HMODULE module = GetModuleHandleA("VelsorBar.dll");
         ASSERT_NE(nullptr, module);
         getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
@@ -39,7 +37,6 @@ protected:
 
     GetClassObjectFn getClassObject = nullptr;
     CanUnloadNowFn canUnloadNow = nullptr;
-    BarInstall install;
 };
 
 TEST_F(ServerExports, ClassObjectsAreHandedOutForTheBarClassOnly)
@@ -133,7 +130,6 @@ TEST_F(ServerExports, CreateInstanceCases)
 
 TEST_F(ServerExports, BarWithAWindowKeepsTheModuleUntilTheWindowGoes)
 {
-    BrowserHost host;
     ComPtr<IDeskBand> bar;
     {
         ComPtr<IClassFactory> factory = Factory();
