@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ParseCollection.h"
-#include "StandInSettings.h"
+#include "settings/StandInSettings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "LinkCollector.h"
 #include "system/MsgBoxCatcher.h"
 #include "ParseCollection.h"
-#include "StandInSettings.h"
+#include "settings/StandInSettings.h"
 #include "system/TestFiles.h"
 
 namespace {

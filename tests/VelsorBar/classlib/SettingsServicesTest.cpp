@@ -5,7 +5,7 @@
 #include <limits.h>
 #include <string>
 
-#include "SettingsFixture.h"
+#include "settings/SettingsFixture.h"
 
 class SettingsServices : public SettingsFixture {};
 

@@ -6,9 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "SettingsFixture.h"
-
-long SettingsFixture::s_now;
+#include "settings/SettingsFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // addresses of the project and a client identifier.
 #pragma once
 
-#include "SettingsFixture.h"
+#include "settings/SettingsFixture.h"
 
 class StandInSettings : public SettingsFixture {
 protected:

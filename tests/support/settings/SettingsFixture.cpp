@@ -1,0 +1,3 @@
+#include "settings/SettingsFixture.h"
+
+long SettingsFixture::s_now;
