@@ -35,10 +35,13 @@ protected:
     // Makes the thread, suspended, on StartRunThread with this object; the
     // caller resumes it. NULL when no thread could be made.
     virtual HANDLE StartThread(DWORD* threadId);
+    // The thread routine: runs the job, closes its thread handle and posts
+    // the completion. A StartThread of a derived class that starts a routine
+    // of its own calls this from it.
+    static DWORD WINAPI StartRunThread(LPVOID job);
 
 private:
     void Release();
-    static DWORD WINAPI StartRunThread(LPVOID job);
 
     HANDLE m_hThread;
     DWORD m_dwThreadId;
