@@ -9,6 +9,7 @@
 
 #include "com/ServerObjectCount.h"
 #include "system/TestFiles.h"
+#include "threads/CommandWindow.h"
 #include "threads/GuardedThread.h"
 #include "threads/WorkerJob.h"
 
@@ -35,37 +36,6 @@ public:
 private:
     HANDLE m_gate;
     volatile LONG* m_deletions;
-};
-
-// A message-only window on the test thread that receives the completions.
-class Receiver {
-public:
-    Receiver() { m_hwnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL); }
-    ~Receiver() { Close(); }
-    HWND Window() const { return m_hwnd; }
-    void Close()
-    {
-        if (m_hwnd)
-            DestroyWindow(m_hwnd);
-        m_hwnd = NULL;
-    }
-
-    // Pumps until a WM_COMMAND arrives or the time is up.
-    bool WaitCommand(DWORD timeoutMs, MSG* out)
-    {
-        const DWORD start = GetTickCount();
-        for (;;) {
-            if (PeekMessageA(out, m_hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-                return true;
-            const DWORD spent = GetTickCount() - start;
-            if (spent >= timeoutMs)
-                return false;
-            MsgWaitForMultipleObjects(0, NULL, FALSE, timeoutMs - spent, QS_POSTMESSAGE);
-        }
-    }
-
-private:
-    HWND m_hwnd;
 };
 
 // Waits until the module count is back to the value; false after the time-out.
@@ -103,7 +73,7 @@ protected:
 
 TEST_F(WorkerJobTest, OwnerLeavingARunningJobLeavesItToItsThread)
 {
-    Receiver owner;
+    CommandWindow owner;
     GatedJob* job = new GatedJob(owner.Window(), gate, &deletions);
     ASSERT_EQ(1, job->Create());
     EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
@@ -120,7 +90,7 @@ TEST_F(WorkerJobTest, OwnerLeavingARunningJobLeavesItToItsThread)
 
 TEST_F(WorkerJobTest, JobLeftBehindWhileItsWindowStaysStillReports)
 {
-    Receiver owner;
+    CommandWindow owner;
     GatedJob* job = new GatedJob(owner.Window(), gate, &deletions);
     ASSERT_EQ(1, job->Create());
     WorkerJob::Dispose(job);
@@ -140,7 +110,7 @@ TEST_F(WorkerJobTest, FinishedJobIsDeletedByItsOwner)
     for (bool dispose : { true, false }) {
         SCOPED_TRACE(dispose ? "Dispose" : "delete");
         deletions = 0;
-        Receiver owner;
+        CommandWindow owner;
         GatedJob* job = new GatedJob(owner.Window(), NULL, &deletions);
         ASSERT_EQ(1, job->Create());
         MSG msg;
@@ -167,7 +137,7 @@ TEST_F(WorkerJobTest, JobThatNeverRanIsDeletedAtOnce)
 
 TEST_F(WorkerJobTest, JobRunsOnce)
 {
-    Receiver owner;
+    CommandWindow owner;
     GatedJob* job = new GatedJob(owner.Window(), gate, &deletions);
     ASSERT_EQ(1, job->Create());
     EXPECT_EQ(0, job->Create());
