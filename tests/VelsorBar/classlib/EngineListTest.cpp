@@ -13,7 +13,7 @@
 #include "EngineList.h"
 #include "system/MsgBoxCatcher.h"
 #include "system/RegistrySandbox.h"
-#include "settings/SettingsFixture.h"
+#include "SettingsFixture.h"
 #include "system/TestFiles.h"
 
 namespace {

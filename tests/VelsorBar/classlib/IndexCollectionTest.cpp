@@ -7,7 +7,7 @@
 
 #include "IndexCollection.h"
 #include "system/MsgBoxCatcher.h"
-#include "settings/StandInSettings.h"
+#include "StandInSettings.h"
 #include "system/TestFiles.h"
 
 namespace {

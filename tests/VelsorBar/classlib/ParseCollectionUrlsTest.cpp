@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ParseCollection.h"
-#include "settings/StandInSettings.h"
+#include "StandInSettings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "LinkCollector.h"
 #include "system/MsgBoxCatcher.h"
 #include "ParseCollection.h"
-#include "settings/StandInSettings.h"
+#include "StandInSettings.h"
 #include "system/TestFiles.h"
 
 namespace {

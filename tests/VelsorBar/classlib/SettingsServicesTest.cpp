@@ -5,7 +5,7 @@
 #include <limits.h>
 #include <string>
 
-#include "settings/SettingsFixture.h"
+#include "SettingsFixture.h"
 
 class SettingsServices : public SettingsFixture {};
 

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "process/WaitUntil.h"
+
 namespace {
 
 // No request of the tests is near this long; a longer one is cut.
@@ -181,13 +183,7 @@ std::vector<RecordedRequest> LoopbackServer::Requests() const
 
 bool LoopbackServer::WaitForRequests(size_t count, DWORD timeoutMs) const
 {
-    const DWORD start = GetTickCount();
-    while (Requests().size() < count) {
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(5);
-    }
-    return true;
+    return WaitUntil([&] { return Requests().size() >= count; }, timeoutMs);
 }
 
 int LoopbackServer::RefusedPort()

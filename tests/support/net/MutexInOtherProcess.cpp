@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <string>
+
 #include "system/TestFiles.h"
 
 namespace {
@@ -21,26 +23,16 @@ MutexInOtherProcess::MutexInOtherProcess(const char* mutexName)
 {
     const std::string ready = UniqueName("ready");
     const std::string release = UniqueName("release");
-    m_ready = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
-    m_release = CreateEventA(nullptr, TRUE, FALSE, release.c_str());
-    std::string command = "\"" + BinPath("velsor_mutex_holder.exe") + "\" \"" + mutexName + "\" " + ready + " " + release;
-    STARTUPINFOA startup = { sizeof startup };
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    m_ready.Attach(CreateEventA(nullptr, TRUE, FALSE, ready.c_str()));
+    m_release.Attach(CreateEventA(nullptr, TRUE, FALSE, release.c_str()));
+    const std::string tail = "\"" + std::string(mutexName) + "\" " + ready + " " + release;
+    if (!m_ready || !m_release || !m_holder.Start(BinPath("velsor_mutex_holder.exe"), tail.c_str()))
         return;
-    CloseHandle(process.hThread);
-    m_process = process.hProcess;
-    HANDLE either[] = { m_ready, m_process };
-    m_ok = WaitForMultipleObjects(2, either, FALSE, 20000) == WAIT_OBJECT_0;
+    m_ok = WaitForSingleObject(m_ready.Get(), 20000) == WAIT_OBJECT_0;
 }
 
 MutexInOtherProcess::~MutexInOtherProcess()
 {
-    SetEvent(m_release);
-    if (m_process) {
-        WaitForSingleObject(m_process, 20000);
-        CloseHandle(m_process);
-    }
-    CloseHandle(m_ready);
-    CloseHandle(m_release);
+    SetEvent(m_release.Get());
+    m_holder.WaitForExit(20000);
 }

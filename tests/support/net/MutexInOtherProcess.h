@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-#include <string>
+#include "kit/UniqueHandle.h"
+#include "process/ChildProcess.h"
 
 class MutexInOtherProcess {
 public:
@@ -18,8 +19,8 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
-    HANDLE m_ready = nullptr;
-    HANDLE m_release = nullptr;
-    HANDLE m_process = nullptr;
+    KernelHandle m_ready;
+    KernelHandle m_release;
+    ChildProcess m_holder;
     bool m_ok = false;
 };

@@ -11,7 +11,7 @@
 #include "net/PatchDownloadThread.h"
 #include "net/UpdatesMutexTurn.h"
 #include "res/PatchProgressIds.h"
-#include "settings/StandInSettings.h"
+#include "install/InstallFolder.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
 
@@ -56,12 +56,12 @@ std::string Pattern(size_t size)
 
 }  // namespace
 
-class PatchDownloadThreadTest : public StandInSettings {
+class PatchDownloadThreadTest : public InstallFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(turn.Ok());
-        StandInSettings::SetUp();
+        InstallFixture::SetUp();
         settings->m_UpdaterPath = updater.c_str();
     }
 

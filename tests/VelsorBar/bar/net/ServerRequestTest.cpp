@@ -5,15 +5,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string.h>
 #include <string>
 #include <vector>
 
 #include "net/HttpConnection.h"
 #include "net/LoopbackServer.h"
 #include "net/ServerRequest.h"
+#include "process/Environment.h"
 #include "res/PatchProgressIds.h"
-#include "settings/StandInSettings.h"
+#include "install/InstallFolder.h"
 #include "system/TestFiles.h"
 
 namespace {
@@ -86,7 +86,7 @@ std::string Trace(const ProgressRecorder& recorder)
 
 }  // namespace
 
-class ServerRequestTest : public StandInSettings {
+class ServerRequestTest : public InstallFixture {
 protected:
     int Check(const char* version = "2.08", int counter = 3)
     {
@@ -374,9 +374,8 @@ TEST(HttpConnection, CallsOutOfOrderFail)
 // environment: a proxy that refuses everything is cleared by the server.
 TEST(LoopbackServer, ClearsTheProxySettings)
 {
-    const std::string proxy = "http_proxy=http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort());
-    _putenv(proxy.c_str());
-    SetEnvironmentVariableA("http_proxy", proxy.c_str() + strlen("http_proxy="));
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort());
+    ScopedEnvironment environment({ { "http_proxy", proxy } });
     LoopbackServer server;
     server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
     CHttpConnection connection;

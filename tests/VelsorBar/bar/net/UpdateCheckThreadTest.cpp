@@ -9,7 +9,8 @@
 #include "com/ServerObjectCount.h"
 #include "net/LoopbackServer.h"
 #include "net/UpdateCheckThread.h"
-#include "settings/StandInSettings.h"
+#include "install/InstallFolder.h"
+#include "kit/UniqueHandle.h"
 #include "threads/CommandWindow.h"
 
 namespace {
@@ -21,13 +22,20 @@ std::string Str(const char* text)
     return text ? text : "<null>";
 }
 
+void RemoveLastPatch()
+{
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", 0, KEY_SET_VALUE, key.Out()) == ERROR_SUCCESS)
+        RegDeleteValueA(key.Get(), "LastPatch");
+}
+
 }  // namespace
 
-class UpdateCheckThreadTest : public StandInSettings {
+class UpdateCheckThreadTest : public InstallFixture {
 protected:
     void SetUp() override
     {
-        StandInSettings::SetUp();
+        InstallFixture::SetUp();
         settings->m_ServerHost = server.Host();
         settings->m_nServerPort = server.Port();
         settings->m_BackupServerHost = "127.0.0.1";
@@ -69,7 +77,7 @@ TEST_F(UpdateCheckThreadTest, ReplyFields)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + " / LastPatch " + Str(c.lastPatch));
-        DeleteProduct("LastPatch");
+        RemoveLastPatch();
         if (c.lastPatch)
             SetProduct("LastPatch", c.lastPatch);
         LoopbackServer own;

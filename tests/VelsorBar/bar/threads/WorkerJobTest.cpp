@@ -8,6 +8,7 @@
 #include <string>
 
 #include "com/ServerObjectCount.h"
+#include "process/WaitUntil.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
 #include "threads/GuardedThread.h"
@@ -41,13 +42,7 @@ private:
 // Waits until the module count is back to the value; false after the time-out.
 bool WaitForCount(LONG value)
 {
-    const DWORD start = GetTickCount();
-    while (ServerObjectCount.Value() != value) {
-        if (GetTickCount() - start >= kPatienceMs)
-            return false;
-        Sleep(2);
-    }
-    return true;
+    return WaitUntil([value] { return ServerObjectCount.Value() == value; }, kPatienceMs);
 }
 
 class WorkerJobTest : public ::testing::Test {

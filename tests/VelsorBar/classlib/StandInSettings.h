@@ -4,7 +4,7 @@
 // addresses of the project and a client identifier.
 #pragma once
 
-#include "settings/SettingsFixture.h"
+#include "SettingsFixture.h"
 
 class StandInSettings : public SettingsFixture {
 protected:

@@ -1,3 +1,0 @@
-#include "settings/SettingsFixture.h"
-
-long SettingsFixture::s_now;
