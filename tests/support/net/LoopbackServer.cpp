@@ -139,6 +139,53 @@ ScriptedReply ScriptedReply::Status(const std::string& statusLine, const std::st
     return reply;
 }
 
+ScriptedReply ScriptedReply::Silence()
+{
+    ScriptedReply reply;
+    reply.closeWithoutAnswer = true;
+    return reply;
+}
+
+ScriptedReply& ScriptedReply::WithoutLength()
+{
+    length = Length::Absent;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::AnnouncingLength(const std::string& value)
+{
+    length = Length::Given;
+    givenLength = value;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::ClosingAfter(size_t bodyBytes)
+{
+    closeAfter = bodyBytes;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::InPieces(size_t size, DWORD delayMs)
+{
+    pieceSize = size;
+    pieceDelayMs = delayMs;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::HeldBy(HANDLE answerGate)
+{
+    gate = answerGate;
+    return *this;
+}
+
+std::string BinaryBody(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
 LoopbackServer::LoopbackServer()
 {
     ClearProxySettings();

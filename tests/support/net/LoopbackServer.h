@@ -41,7 +41,18 @@ struct ScriptedReply {
     static ScriptedReply Headers(const std::vector<std::string>& lines);
     // A reply with another status line ("HTTP/1.0 404 Not Found") and body.
     static ScriptedReply Status(const std::string& statusLine, const std::string& body);
+    // Reads the request and closes without a byte of answer.
+    static ScriptedReply Silence();
+
+    ScriptedReply& WithoutLength();
+    ScriptedReply& AnnouncingLength(const std::string& value);
+    ScriptedReply& ClosingAfter(size_t bodyBytes);
+    ScriptedReply& InPieces(size_t size, DWORD delayMs);
+    ScriptedReply& HeldBy(HANDLE answerGate);
 };
+
+// size bytes of every value, in an order that shows a shifted or torn copy.
+std::string BinaryBody(size_t size);
 
 struct RecordedRequest {
     std::string requestLine;  // "GET /srv/c?i=... HTTP/1.0"

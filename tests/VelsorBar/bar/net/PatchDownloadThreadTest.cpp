@@ -46,14 +46,6 @@ std::string DialogMessage(HWND dialog)
     return found;
 }
 
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 13 + i / 97) & 0xFF);
-    return bytes;
-}
-
 }  // namespace
 
 class PatchDownloadThreadTest : public InstallFixture {
@@ -127,7 +119,7 @@ TEST_F(PatchDownloadThreadTest, ProgressDialogShowsAndGoesWithTheJob)
 TEST_F(PatchDownloadThreadTest, RunDownloadsIntoTheUpdaterPath)
 {
     settings->m_PatchLevel = "1004";
-    const std::string body = Pattern(12000);
+    const std::string body = BinaryBody(12000);
     server.Script(ScriptedReply::Body(body));
     CPatchDownloadThread job(owner.Window(), kClient, server.Host(), server.Port());
     job.ShowProgress();
@@ -149,8 +141,7 @@ TEST_F(PatchDownloadThreadTest, RunDownloadsIntoTheUpdaterPath)
 
 TEST_F(PatchDownloadThreadTest, RunReportsFailures)
 {
-    ScriptedReply notFound = ScriptedReply::Status("HTTP/1.0 404 Not Found", "<html>no patch</html>");
-    server.Script(notFound);
+    server.Script(ScriptedReply::Status("HTTP/1.0 404 Not Found", "<html>no patch</html>"));
     CPatchDownloadThread down(owner.Window(), kClient, server.Host(), server.Port());
     EXPECT_EQ(-1, down.Run());
     CPatchDownloadThread refused(owner.Window(), kClient, "127.0.0.1", LoopbackServer::RefusedPort());
@@ -161,10 +152,8 @@ TEST_F(PatchDownloadThreadTest, RunReportsFailures)
 TEST_F(PatchDownloadThreadTest, CancelClosesTheDialogAndTheDownloadGoesOn)
 {
     HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
-    const std::string body = Pattern(7000);
-    ScriptedReply slow = ScriptedReply::Body(body);
-    slow.gate = gate;
-    server.Script(slow);
+    const std::string body = BinaryBody(7000);
+    server.Script(ScriptedReply::Body(body).HeldBy(gate));
 
     auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
     ASSERT_EQ(1, job->Create());

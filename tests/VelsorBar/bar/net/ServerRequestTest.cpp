@@ -60,14 +60,6 @@ private:
     HWND m_bar;
 };
 
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-    return bytes;
-}
-
 std::string Trace(const ProgressRecorder& recorder)
 {
     std::string text;
@@ -149,9 +141,8 @@ TEST_F(ServerRequestTest, PatchRequestLine)
 TEST_F(ServerRequestTest, ReplyFromHeadersLeavesTheBodyUnread)
 {
     // The body, had it been read, has no length and would fail the check.
-    ScriptedReply headers = ScriptedReply::Headers({ "velsor_id: 0", "Vvid: 2.09@1002" });
+    ScriptedReply headers = ScriptedReply::Headers({ "velsor_id: 0", "Vvid: 2.09@1002" }).WithoutLength();
     headers.body = "Velsor_id: 1\n";
-    headers.length = ScriptedReply::Length::Absent;
     server.Script(headers);
     EXPECT_EQ(1, Check());
     EXPECT_EQ(0u, reply.find("HTTP/1.0 200 OK\r\n")) << reply;
@@ -186,40 +177,26 @@ TEST_F(ServerRequestTest, ReplyFromBody)
 
 TEST_F(ServerRequestTest, ReplyArrivingInPiecesIsReadWhole)
 {
-    std::string body = "Velsor_id: 0\r\nVisrv: img.test@81\r\n";
-    body += std::string(3000, 'x');
-    ScriptedReply slow = ScriptedReply::Body(body);
-    slow.pieceSize = 7;
-    slow.pieceDelayMs = 1;
-    server.Script(slow);
+    const std::string body = "Velsor_id: 0\r\nVisrv: img.test@81\r\n" + std::string(3000, 'x');
+    server.Script(ScriptedReply::Body(body).InPieces(7, 1));
     EXPECT_EQ(1, Check());
     EXPECT_EQ(body, reply);
 }
 
 TEST_F(ServerRequestTest, UnreadableCheckRepliesGiveNoReply)
 {
-    ScriptedReply noLength = ScriptedReply::Body("Velsor_id: 0\n");
-    noLength.length = ScriptedReply::Length::Absent;
-    ScriptedReply zeroLength = ScriptedReply::Body("");
-    ScriptedReply shortBody = ScriptedReply::Body("Velsor_id: 0\n");
-    shortBody.length = ScriptedReply::Length::Given;
-    shortBody.givenLength = "40";
-    ScriptedReply earlyClose = ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09\n");
-    earlyClose.closeAfter = 5;
-    ScriptedReply huge = ScriptedReply::Body("Velsor_id: 0\n");
-    huge.length = ScriptedReply::Length::Given;
-    huge.givenLength = "4294967295";
-    ScriptedReply overCap = ScriptedReply::Body("Velsor_id: 0\n" + std::string(CHttpConnection::MaxReplyLength, 'x'));
-    ScriptedReply silent;
-    silent.closeWithoutAnswer = true;
-
+    const std::string fields = "Velsor_id: 0\nVvid: 2.09\n";
     const struct {
         const char* name;
         ScriptedReply reply;
     } cases[] = {
-        { "no Content-Length", noLength }, { "Content-Length 0", zeroLength },  { "short body", shortBody },
-        { "early close", earlyClose },     { "huge Content-Length", huge },     { "over 64 KB", overCap },
-        { "closed without answer", silent },
+        { "no Content-Length", ScriptedReply::Body(fields).WithoutLength() },
+        { "Content-Length 0", ScriptedReply::Body("") },
+        { "short body", ScriptedReply::Body(fields).AnnouncingLength("40") },
+        { "early close", ScriptedReply::Body(fields).ClosingAfter(5) },
+        { "huge Content-Length", ScriptedReply::Body(fields).AnnouncingLength("4294967295") },
+        { "over 64 KB", ScriptedReply::Body(fields + std::string(CHttpConnection::MaxReplyLength, 'x')) },
+        { "closed without answer", ScriptedReply::Silence() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +223,7 @@ TEST_F(ServerRequestTest, RefusedPortFailsQuickly)
 
 TEST_F(ServerRequestTest, DownloadOfFiveThousandBytesTakesTwoSteps)
 {
-    const std::string body = Pattern(5000);
+    const std::string body = BinaryBody(5000);
     server.Script(ScriptedReply::Body(body));
     ProgressRecorder progress;
     EXPECT_EQ(1, Download(progress.Window()));
@@ -259,11 +236,8 @@ TEST_F(ServerRequestTest, DownloadOfFiveThousandBytesTakesTwoSteps)
 
 TEST_F(ServerRequestTest, DownloadInSmallPiecesIsWrittenWhole)
 {
-    const std::string body = Pattern(12345);
-    ScriptedReply slow = ScriptedReply::Body(body);
-    slow.pieceSize = 331;
-    slow.pieceDelayMs = 1;
-    server.Script(slow);
+    const std::string body = BinaryBody(12345);
+    server.Script(ScriptedReply::Body(body).InPieces(331, 1));
     ProgressRecorder progress;
     EXPECT_EQ(1, Download(progress.Window()));
     EXPECT_EQ("range 0-3;pos 0;pos 0;pos 1;pos 2;", Trace(progress));
@@ -274,7 +248,7 @@ TEST_F(ServerRequestTest, DownloadInSmallPiecesIsWrittenWhole)
 
 TEST_F(ServerRequestTest, DownloadWithoutProgressWindow)
 {
-    const std::string body = Pattern(20000);
+    const std::string body = BinaryBody(20000);
     server.Script(ScriptedReply::Body(body));
     EXPECT_EQ(1, Download());
     std::string written;
@@ -284,40 +258,25 @@ TEST_F(ServerRequestTest, DownloadWithoutProgressWindow)
 
 TEST_F(ServerRequestTest, FailedDownloadsLeaveNoFile)
 {
-    const std::string body = Pattern(9000);
-    ScriptedReply shortBody = ScriptedReply::Body(body);
-    shortBody.length = ScriptedReply::Length::Given;
-    shortBody.givenLength = "9001";
-    ScriptedReply earlyClose = ScriptedReply::Body(body);
-    earlyClose.closeAfter = 6000;
-    ScriptedReply headersOnly = ScriptedReply::Body(body);
-    headersOnly.closeAfter = 0;
-    ScriptedReply notFound = ScriptedReply::Status("HTTP/1.0 404 Not Found", "<html>not here</html>");
+    const std::string body = BinaryBody(9000);
     ScriptedReply redirect = ScriptedReply::Status("HTTP/1.0 302 Found", body);
     redirect.headers = { "Location: http://127.0.0.1:1/x" };
-    ScriptedReply serverError = ScriptedReply::Status("HTTP/1.0 500 Server Error", body);
-    ScriptedReply noLength = ScriptedReply::Body(body);
-    noLength.length = ScriptedReply::Length::Absent;
-    ScriptedReply huge = ScriptedReply::Body(body);
-    huge.length = ScriptedReply::Length::Given;
-    huge.givenLength = "4294967295";
-    ScriptedReply overCap = ScriptedReply::Body(body);
-    overCap.length = ScriptedReply::Length::Given;
-    overCap.givenLength = std::to_string(CHttpConnection::MaxPatchLength + 1);
-    ScriptedReply empty = ScriptedReply::Body("");
-    ScriptedReply silent;
-    silent.closeWithoutAnswer = true;
-
     const struct {
         const char* name;
         ScriptedReply reply;
     } cases[] = {
-        { "short body", shortBody },         { "early close", earlyClose },
-        { "close after headers", headersOnly }, { "404 page", notFound },
-        { "302 redirect", redirect },        { "500 page", serverError },
-        { "no Content-Length", noLength },   { "huge Content-Length", huge },
-        { "over the cap", overCap },         { "Content-Length 0", empty },
-        { "closed without answer", silent },
+        { "short body", ScriptedReply::Body(body).AnnouncingLength("9001") },
+        { "early close", ScriptedReply::Body(body).ClosingAfter(6000) },
+        { "close after headers", ScriptedReply::Body(body).ClosingAfter(0) },
+        { "404 page", ScriptedReply::Status("HTTP/1.0 404 Not Found", "<html>not here</html>") },
+        { "302 redirect", redirect },
+        { "500 page", ScriptedReply::Status("HTTP/1.0 500 Server Error", body) },
+        { "no Content-Length", ScriptedReply::Body(body).WithoutLength() },
+        { "huge Content-Length", ScriptedReply::Body(body).AnnouncingLength("4294967295") },
+        { "over the cap",
+          ScriptedReply::Body(body).AnnouncingLength(std::to_string(CHttpConnection::MaxPatchLength + 1)) },
+        { "Content-Length 0", ScriptedReply::Body("") },
+        { "closed without answer", ScriptedReply::Silence() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,9 +292,7 @@ TEST_F(ServerRequestTest, FailedDownloadsLeaveNoFile)
 TEST_F(ServerRequestTest, OnlyACompleteDownloadReplacesAnOlderFile)
 {
     ASSERT_TRUE(WriteFileBytes(target, "old updater"));
-    ScriptedReply earlyClose = ScriptedReply::Body(Pattern(8000));
-    earlyClose.closeAfter = 100;
-    server.Script(earlyClose);
+    server.Script(ScriptedReply::Body(BinaryBody(8000)).ClosingAfter(100));
     server.Script(ScriptedReply::Body("new updater"));
 
     EXPECT_EQ(-1, Download());

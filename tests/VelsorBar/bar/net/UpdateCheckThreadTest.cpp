@@ -143,8 +143,6 @@ TEST_F(UpdateCheckThreadTest, BackupServerWhenTheConfiguredOneIsDown)
 
 TEST_F(UpdateCheckThreadTest, CompletionReachesThePumpedWindow)
 {
-    ScriptedReply silent;
-    silent.closeWithoutAnswer = true;
     const struct {
         int command;
         ScriptedReply reply;
@@ -152,7 +150,7 @@ TEST_F(UpdateCheckThreadTest, CompletionReachesThePumpedWindow)
     } cases[] = {
         { 255, ScriptedReply::Body("Velsor_id: 0\n"), 1 },  { 277, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
         { 255, ScriptedReply::Body("Velsor_id: 2\n"), 0 },  { 277, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
-        { 255, silent, -1 },                                { 277, silent, -1 },
+        { 255, ScriptedReply::Silence(), -1 },              { 277, ScriptedReply::Silence(), -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " / " + std::to_string(c.status));
@@ -187,9 +185,7 @@ private:
 TEST_F(UpdateCheckThreadTest, OwnerClosesWhileTheServerIsSlow)
 {
     HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
-    ScriptedReply slow = ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n");
-    slow.gate = gate;
-    server.Script(slow);
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n").HeldBy(gate));
     const LONG baseline = ServerObjectCount.Value();
     volatile LONG deletions = 0;
 
