@@ -7,7 +7,7 @@
 #include "HtmlElementObject.h"
 #include "HtmlNode.h"
 #include "HtmlObject.h"
-#include "HtmlStubs.h"
+#include "html/HtmlStubs.h"
 
 #include <string>
 #include <utility>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "HtmlObject.h"
-#include "HtmlStubs.h"
+#include "html/HtmlStubs.h"
 
 #include <string>
 

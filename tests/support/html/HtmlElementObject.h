@@ -4,7 +4,7 @@
 
 #include "HtmlNode.h"
 #include "HtmlObject.h"
-#include "HtmlStubs.h"
+#include "html/HtmlStubs.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "HtmlSelection.h"
 
 #include "HtmlText.h"
-#include "SelectionStubs.h"
+#include "html/SelectionStubs.h"
 
 #include <oleidl.h>
 
