@@ -1,7 +1,6 @@
 #include "OpenBrowserWithBar.h"
 
 #include <windows.h>
-#include <objbase.h>
 #include <oleauto.h>
 
 #include "contract/BarIdentity.h"
@@ -24,9 +23,7 @@ bool Navigate(IDispatch* browser, const char* address)
     Bstr text = Bstr::FromAnsi(address);
     if (!text.Get())
         return false;
-    VARIANT arg;
-    V_VT(&arg) = VT_BSTR;
-    V_BSTR(&arg) = text.Get();
+    VARIANT arg = TextArgument(text.Get());
     DispatchCall(browser, id, LOCALE_SYSTEM_DEFAULT, &arg, 1, nullptr);
     return true;
 }
@@ -39,9 +36,7 @@ bool ShowBar(IDispatch* browser)
     Bstr barClass(kBarClassIdText);
     if (!barClass.Get())
         return false;
-    VARIANT args[2];
-    V_VT(&args[0]) = VT_BSTR;
-    V_BSTR(&args[0]) = barClass.Get();
+    VARIANT args[2] = { TextArgument(barClass.Get()) };
     VariantInit(&args[1]);  // the show argument, left empty
     Variant result;
     DispatchCall(browser, id, LOCALE_SYSTEM_DEFAULT, args, 2, result.Out());
@@ -72,15 +67,8 @@ void AskToQuit(IDispatch* browser)
 int OpenBrowserWithBar(const char* address)
 {
     ComApartment apartment;
-    CLSID browserClass = CLSID_NULL;
-    CLSIDFromProgID(kBrowserProgId, &browserClass);
-    ComPtr<IUnknown> instance;
-    if (FAILED(CoCreateInstance(browserClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                instance.OutVoid())) ||
-        !instance)
-        return 0;
     ComPtr<IDispatch> browser;
-    if (FAILED(browser.QueryFrom(instance.Get(), IID_IDispatch)))
+    if (FAILED(CreateAutomationObject(kBrowserProgId, &browser)))
         return 0;
     if (Navigate(browser.Get(), address) && ShowBar(browser.Get()) && MakeVisible(browser.Get()))
         return 1;

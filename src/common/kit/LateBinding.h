@@ -5,7 +5,32 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 #include <oleauto.h>
+
+#include "ComBoundary.h"
+#include "ComPtr.h"
+
+// A new object of the class a ProgID names, in-process or in a server
+// process of its own, asked for IUnknown and then for IDispatch.
+inline HRESULT CreateAutomationObject(const wchar_t* progId, ComPtr<IDispatch>* object) noexcept
+{
+    CLSID objectClass;
+    VELSOR_RETURN_IF_FAILED(CLSIDFromProgID(progId, &objectClass));
+    ComPtr<IUnknown> instance;
+    VELSOR_RETURN_IF_FAILED(CoCreateInstance(objectClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                             IID_IUnknown, instance.OutVoid()));
+    return object->QueryFrom(instance.Get(), IID_IDispatch);
+}
+
+// A VT_BSTR argument that borrows text: the caller keeps and frees it.
+inline VARIANT TextArgument(BSTR text) noexcept
+{
+    VARIANT arg;
+    V_VT(&arg) = VT_BSTR;
+    V_BSTR(&arg) = text;
+    return arg;
+}
 
 // The DISPID of one member name; the failure of GetIDsOfNames (a name the
 // object does not know gives DISP_E_UNKNOWNNAME).

@@ -1,21 +1,15 @@
 #include "host/BarPage.h"
 
+#include "com/CountedUnknown.h"
 #include "host/HostStubs.h"
 #include "html/HtmlText.h"
 #include "html/SelectionStubs.h"
 
-class FrameWindow : public HtmlWindowStub, public HtmlObject {
+class FrameWindow : public CountedUnknown<FrameWindow, HtmlWindowStub> {
 public:
-    FrameWindow(HtmlObjectPool& pool, const std::string& name) : HtmlObject(pool, "frame " + name), m_name(name) {}
+    static const InterfaceRow<FrameWindow> kInterfaces[3];
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        const bool implemented = riid == IID_IUnknown || riid == IID_IDispatch ||
-                                 riid == IID_IHTMLFramesCollection2 || riid == IID_IHTMLWindow2;
-        return Answer(implemented, static_cast<IHTMLWindow2*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+    FrameWindow(ObjectPool& pool, const std::string& name) : CountedUnknown(pool, "frame " + name), m_name(name) {}
 
     HRESULT STDMETHODCALLTYPE get_name(BSTR* p) override { return HtmlAnswerText(HtmlWiden(m_name), p); }
     HRESULT STDMETHODCALLTYPE navigate(BSTR url) override
@@ -31,22 +25,21 @@ private:
     std::vector<std::string> m_navigations;
 };
 
+const InterfaceRow<FrameWindow> FrameWindow::kInterfaces[] = {
+    InterfaceOf<FrameWindow, IHTMLWindow2>(IID_IHTMLWindow2),
+    InterfaceVia<FrameWindow, IHTMLFramesCollection2, IHTMLWindow2>(IID_IHTMLFramesCollection2),
+    InterfaceVia<FrameWindow, IDispatch, IHTMLWindow2>(IID_IDispatch),
+};
+
 namespace {
 
-class FrameList : public HtmlFramesStub, public HtmlObject {
+class FrameList : public CountedUnknown<FrameList, HtmlFramesStub> {
 public:
-    FrameList(HtmlObjectPool& pool, const std::vector<FrameWindow*>& frames)
-        : HtmlObject(pool, "frames"), m_frames(frames)
-    {
-    }
+    static const InterfaceRow<FrameList> kInterfaces[2];
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    FrameList(ObjectPool& pool, const std::vector<FrameWindow*>& frames) : CountedUnknown(pool, "frames"), m_frames(frames)
     {
-        const bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLFramesCollection2;
-        return Answer(implemented, static_cast<IHTMLFramesCollection2*>(this), object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
 
     HRESULT STDMETHODCALLTYPE get_length(LONG* p) override
     {
@@ -72,6 +65,11 @@ public:
 
 private:
     std::vector<FrameWindow*> m_frames;
+};
+
+const InterfaceRow<FrameList> FrameList::kInterfaces[] = {
+    InterfaceOf<FrameList, IHTMLFramesCollection2>(IID_IHTMLFramesCollection2),
+    InterfaceVia<FrameList, IDispatch, IHTMLFramesCollection2>(IID_IDispatch),
 };
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "host/BrowserSite.h"
 #include "host/HostedBrowser.h"
 #include "host/MainBrowser.h"
-#include "html/HtmlObject.h"
+#include "com/CountedObject.h"
 
 class BrowserHost {
 public:
@@ -49,7 +49,7 @@ public:
 
 private:
     HRESULT m_com;
-    HtmlObjectPool m_pool;
+    ObjectPool m_pool;
     BarPage m_page;
     MainBrowser* m_main;
     BrowserSite* m_site;

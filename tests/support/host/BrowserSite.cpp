@@ -3,8 +3,15 @@
 #include <exdisp.h>
 #include <shlguid.h>
 
-BrowserSite::BrowserSite(HtmlObjectPool& pool, SiteOptions options, IWebBrowser2* browser)
-    : HtmlObject(pool, "site"), m_options(options), m_browser(browser)
+const InterfaceRow<BrowserSite> BrowserSite::kInterfaces[] = {
+    InterfaceOf<BrowserSite, IOleWindow>(IID_IOleWindow),
+    InterfaceOf<BrowserSite, IInputObjectSite>(IID_IInputObjectSite),
+    InterfaceOf<BrowserSite, IOleCommandTarget>(IID_IOleCommandTarget),
+    InterfaceOf<BrowserSite, IServiceProvider>(IID_IServiceProvider),
+};
+
+BrowserSite::BrowserSite(ObjectPool& pool, SiteOptions options, IWebBrowser2* browser)
+    : CountedObject(pool, "site"), m_options(options), m_browser(browser)
 {
     RECT rect = { 0, 0, 242, 400 };
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
@@ -20,20 +27,15 @@ BrowserSite::~BrowserSite()
 
 HRESULT STDMETHODCALLTYPE BrowserSite::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (riid == IID_IUnknown)
-        return Answer(true, static_cast<IOleWindow*>(this), object);
-    if (riid == IID_IOleWindow)
-        return Answer(m_options.oleWindow, static_cast<IOleWindow*>(this), object);
-    if (riid == IID_IInputObjectSite)
-        return Answer(m_options.inputSite, static_cast<IInputObjectSite*>(this), object);
-    if (riid == IID_IOleCommandTarget)
-        return Answer(m_options.serviceProvider, static_cast<IOleCommandTarget*>(this), object);
-    if (riid == IID_IServiceProvider)
-        return Answer(m_options.serviceProvider, static_cast<IServiceProvider*>(this), object);
-    return E_NOINTERFACE;
+    const bool refused = (riid == IID_IOleWindow && !m_options.oleWindow) ||
+                         (riid == IID_IInputObjectSite && !m_options.inputSite) ||
+                         ((riid == IID_IOleCommandTarget || riid == IID_IServiceProvider) && !m_options.serviceProvider);
+    if (refused) {
+        if (object)
+            *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    return QueryFromTable(this, kInterfaces, riid, object);
 }
 
 HRESULT STDMETHODCALLTYPE BrowserSite::GetWindow(HWND* window)

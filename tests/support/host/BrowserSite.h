@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "html/HtmlObject.h"
+#include "com/CountedObject.h"
+#include "kit/InterfaceTable.h"
 
 // What a site answers; all true is the browser's own site.
 struct SiteOptions {
@@ -27,10 +28,12 @@ class BrowserSite : public IOleWindow,
                     public IInputObjectSite,
                     public IOleCommandTarget,
                     public IServiceProvider,
-                    public HtmlObject {
+                    public CountedObject {
 public:
+    static const InterfaceRow<BrowserSite> kInterfaces[4];
+
     // browser: what QueryService (SID_SWebBrowserApp) answers; NULL for none.
-    BrowserSite(HtmlObjectPool& pool, SiteOptions options, IWebBrowser2* browser);
+    BrowserSite(ObjectPool& pool, SiteOptions options, IWebBrowser2* browser);
     ~BrowserSite() override;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;

@@ -17,8 +17,19 @@ std::string RectText(LPCRECT rect)
 
 }  // namespace
 
-HostedBrowser::HostedBrowser(HtmlObjectPool& pool, unsigned faults, IDispatch* document)
-    : HtmlObject(pool, "hosted browser"), m_faults(faults), m_document(document)
+const InterfaceRow<HostedBrowser> HostedBrowser::kInterfaces[] = {
+    InterfaceOf<HostedBrowser, IOleObject>(IID_IOleObject),
+    InterfaceOf<HostedBrowser, IOleInPlaceObject>(IID_IOleInPlaceObject),
+    InterfaceVia<HostedBrowser, IOleWindow, IOleInPlaceObject>(IID_IOleWindow),
+    InterfaceOf<HostedBrowser, IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject),
+    InterfaceOf<HostedBrowser, IWebBrowser2>(IID_IWebBrowser2),
+    InterfaceVia<HostedBrowser, IWebBrowserApp, IWebBrowser2>(IID_IWebBrowserApp),
+    InterfaceVia<HostedBrowser, IWebBrowser, IWebBrowser2>(IID_IWebBrowser),
+    InterfaceVia<HostedBrowser, IDispatch, IWebBrowser2>(IID_IDispatch),
+};
+
+HostedBrowser::HostedBrowser(ObjectPool& pool, unsigned faults, IDispatch* document)
+    : CountedObject(pool, "hosted browser"), m_faults(faults), m_document(document)
 {
 }
 
@@ -30,15 +41,15 @@ HostedBrowser::~HostedBrowser()
 
 HRESULT STDMETHODCALLTYPE HostedBrowser::QueryInterface(REFIID riid, void** object)
 {
-    if (riid == IID_IUnknown || riid == IID_IOleObject)
-        return Answer(true, static_cast<IOleObject*>(this), object);
-    if (riid == IID_IOleWindow || riid == IID_IOleInPlaceObject)
-        return Answer(!Has(HostedFault::NoInPlaceObject), static_cast<IOleInPlaceObject*>(this), object);
-    if (riid == IID_IOleInPlaceActiveObject)
-        return Answer(true, static_cast<IOleInPlaceActiveObject*>(this), object);
-    const bool browser = riid == IID_IDispatch || riid == IID_IWebBrowser || riid == IID_IWebBrowserApp ||
-                         riid == IID_IWebBrowser2;
-    return Answer(browser && !Has(HostedFault::NoWebBrowser), static_cast<IWebBrowser2*>(this), object);
+    const bool noInPlace = riid == IID_IOleWindow || riid == IID_IOleInPlaceObject;
+    const bool noBrowser = riid == IID_IDispatch || riid == IID_IWebBrowser || riid == IID_IWebBrowserApp ||
+                           riid == IID_IWebBrowser2;
+    if ((noInPlace && Has(HostedFault::NoInPlaceObject)) || (noBrowser && Has(HostedFault::NoWebBrowser))) {
+        if (object)
+            *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    return QueryFromTable(this, kInterfaces, riid, object);
 }
 
 HRESULT STDMETHODCALLTYPE HostedBrowser::SetClientSite(IOleClientSite* site)
@@ -201,7 +212,7 @@ std::vector<std::string> HostedBrowser::Navigations() const
     return urls;
 }
 
-HostedBrowserFactory::HostedBrowserFactory(HtmlObjectPool& pool, IDispatch* document)
+HostedBrowserFactory::HostedBrowserFactory(ObjectPool& pool, IDispatch* document)
     : m_pool(pool), m_document(document)
 {
     CoRegisterClassObject(CLSID_WebBrowser, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "com/CountedObject.h"
 #include "host/HostStubs.h"
-#include "html/HtmlObject.h"
+#include "kit/InterfaceTable.h"
 
 enum class HostedFault : unsigned {
     CreateFails = 1 << 0,         // the factory's CreateInstance answers E_FAIL
@@ -33,10 +34,12 @@ class HostedBrowser : public OleObjectStub,
                       public OleInPlaceObjectStub,
                       public OleInPlaceActiveObjectStub,
                       public BrowserStub,
-                      public HtmlObject {
+                      public CountedObject {
 public:
+    static const InterfaceRow<HostedBrowser> kInterfaces[8];
+
     // document: what get_Document answers (borrowed; NULL for none).
-    HostedBrowser(HtmlObjectPool& pool, unsigned faults, IDispatch* document);
+    HostedBrowser(ObjectPool& pool, unsigned faults, IDispatch* document);
     ~HostedBrowser() override;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
@@ -90,7 +93,7 @@ private:
 class HostedBrowserFactory : public IClassFactory {
 public:
     // The controls are made in pool with the given document.
-    HostedBrowserFactory(HtmlObjectPool& pool, IDispatch* document);
+    HostedBrowserFactory(ObjectPool& pool, IDispatch* document);
     ~HostedBrowserFactory();
     HostedBrowserFactory(const HostedBrowserFactory&) = delete;
     HostedBrowserFactory& operator=(const HostedBrowserFactory&) = delete;
@@ -108,7 +111,7 @@ public:
     const std::vector<HostedBrowser*>& Made() const { return m_made; }
 
 private:
-    HtmlObjectPool& m_pool;
+    ObjectPool& m_pool;
     IDispatch* m_document;
     unsigned m_faults = 0;
     ULONG m_references = 1;

@@ -35,10 +35,9 @@ VARIANT Object(IDispatch* object)
 
 }  // namespace
 
-HRESULT STDMETHODCALLTYPE EventPoint::QueryInterface(REFIID riid, void** object)
-{
-    return Answer(riid == IID_IUnknown || riid == IID_IConnectionPoint, static_cast<IConnectionPoint*>(this), object);
-}
+const InterfaceRow<EventPoint> EventPoint::kInterfaces[] = {
+    InterfaceOf<EventPoint, IConnectionPoint>(IID_IConnectionPoint),
+};
 
 HRESULT STDMETHODCALLTYPE EventPoint::GetConnectionInterface(IID* iid)
 {
@@ -94,18 +93,22 @@ HRESULT EventPoint::Fire(DISPID id, std::vector<VARIANT> args)
     return result;
 }
 
-MainBrowser::MainBrowser(HtmlObjectPool& pool)
-    : HtmlObject(pool, "main browser"), m_events(pool.Make<EventPoint>())
+const InterfaceRow<MainBrowser> MainBrowser::kInterfaces[] = {
+    InterfaceOf<MainBrowser, IWebBrowser2>(IID_IWebBrowser2),
+    InterfaceVia<MainBrowser, IWebBrowser, IWebBrowser2>(IID_IWebBrowser),
+    InterfaceVia<MainBrowser, IWebBrowserApp, IWebBrowser2>(IID_IWebBrowserApp),
+    InterfaceVia<MainBrowser, IDispatch, IWebBrowser2>(IID_IDispatch),
+    InterfaceOf<MainBrowser, IConnectionPointContainer>(IID_IConnectionPointContainer),
+};
+
+MainBrowser::MainBrowser(ObjectPool& pool)
+    : CountedObject(pool, "main browser"), m_events(pool.Make<EventPoint>())
 {
 }
 
 HRESULT STDMETHODCALLTYPE MainBrowser::QueryInterface(REFIID riid, void** object)
 {
-    if (riid == IID_IConnectionPointContainer)
-        return Answer(true, static_cast<IConnectionPointContainer*>(this), object);
-    const bool browser = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser ||
-                         riid == IID_IWebBrowserApp || riid == IID_IWebBrowser2;
-    return Answer(browser, static_cast<IWebBrowser2*>(this), object);
+    return QueryFromTable(this, kInterfaces, riid, object);
 }
 
 HRESULT STDMETHODCALLTYPE MainBrowser::Navigate(BSTR url, VARIANT* flags, VARIANT*, VARIANT*, VARIANT*)

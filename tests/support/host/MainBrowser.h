@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "com/CountedUnknown.h"
 #include "host/HostStubs.h"
-#include "html/HtmlObject.h"
 
 struct Navigation {
     std::string url;
@@ -31,13 +31,11 @@ struct BarRequest {
 
 // The connection point of DWebBrowserEvents2. Sinks are held with a
 // reference from Advise to Unadvise.
-class EventPoint : public IConnectionPoint, public HtmlObject {
+class EventPoint : public CountedUnknown<EventPoint, IConnectionPoint> {
 public:
-    explicit EventPoint(HtmlObjectPool& pool) : HtmlObject(pool, "event connection point") {}
+    static const InterfaceRow<EventPoint> kInterfaces[1];
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+    explicit EventPoint(ObjectPool& pool) : CountedUnknown(pool, "event connection point") {}
 
     HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
     HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer**) override { return E_NOTIMPL; }
@@ -66,9 +64,11 @@ private:
     int m_badUnadvises = 0;
 };
 
-class MainBrowser : public BrowserStub, public IConnectionPointContainer, public HtmlObject {
+class MainBrowser : public BrowserStub, public IConnectionPointContainer, public CountedObject {
 public:
-    explicit MainBrowser(HtmlObjectPool& pool);
+    static const InterfaceRow<MainBrowser> kInterfaces[5];
+
+    explicit MainBrowser(ObjectPool& pool);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }

@@ -16,6 +16,7 @@
 #include "kit/ComBoundary.h"
 #include "kit/ComPtr.h"
 #include "kit/UniqueHandle.h"
+#include "res/BarComIds.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ const char kButtonKeyBase[] = "Software\\Microsoft\\Internet Explorer\\Extension
 const char kBarSizeKey[] = "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\%s";
 // The class the browser runs a toolbar button of an Explorer Bar with.
 const char kButtonRunner[] = "{E0DD6CAB-2D10-11D2-8F1A-0000F87ABD16}";
-const int kHotIconId = 156;
-const int kIconId = 157;
 // 242 pixels, as a little-endian 32-bit integer.
 const BYTE kBarSize[4] = { 0xF2, 0x00, 0x00, 0x00 };
 
@@ -263,8 +262,8 @@ int RegisterBrowserButton(const char* clsidText)
     iconModule[kPathSize - 1] = '\0';
     char hotIcon[kPathSize + 16];
     char icon[kPathSize + 16];
-    snprintf(hotIcon, sizeof hotIcon, "%s,%d", iconModule, kHotIconId);
-    snprintf(icon, sizeof icon, "%s,%d", iconModule, kIconId);
+    snprintf(hotIcon, sizeof hotIcon, "%s,%d", iconModule, IDI_BAR_BUTTON_HOT);
+    snprintf(icon, sizeof icon, "%s,%d", iconModule, IDI_BAR_BUTTON);
     SetText(button.Get(), "ButtonText", "Velsor");
     SetText(button.Get(), "Default Visible", "Yes");
     SetText(button.Get(), "HotIcon", hotIcon);
