@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "process/WaitUntil.h"
+#include "threads/CommandWindow.h"
 
 namespace {
 
@@ -114,10 +114,10 @@ HWND ChildProcess::WaitForWindow(const char* className, const char* caption, DWO
 HWND WaitForWindowOf(DWORD processId, const char* className, const char* caption, DWORD timeoutMs, HWND skip)
 {
     WindowSearch search = { processId, className, caption, skip, nullptr };
-    WaitUntil([&] {
+    PumpUntil(timeoutMs, [&] {
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
-    }, timeoutMs);
+    });
     return search.found;
 }
 

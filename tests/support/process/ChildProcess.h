@@ -43,7 +43,8 @@ private:
 
 // A visible top-level window of the process (this one's own too: a box a
 // worker thread shows) with this class and caption, other than skip; waits
-// up to timeoutMs, NULL when none comes.
+// up to timeoutMs, NULL when none comes. This thread's messages are pumped
+// meanwhile: a box owned by a window of this thread waits for it to answer.
 HWND WaitForWindowOf(DWORD processId, const char* className, const char* caption, DWORD timeoutMs,
                      HWND skip = nullptr);
 

@@ -23,8 +23,8 @@
 #include "mapi/FakeMapi.h"
 #include "process/ChildProcess.h"
 #include "process/Environment.h"
-#include "process/WaitUntil.h"
 #include "record/RecordFile.h"
+#include "threads/CommandWindow.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ protected:
 
     bool MailThreadsEnded()
     {
-        return WaitUntil([&] { return ServerObjectCount.Value() == m_threadsBefore; }, kWait);
+        return PumpUntil(kWait, [&] { return ServerObjectCount.Value() == m_threadsBefore; });
     }
     RecordEntry WaitForMapiSend()
     {
