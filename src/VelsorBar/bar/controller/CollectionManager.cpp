@@ -210,12 +210,13 @@ int CCollectionManager::CollectVisualLinks(IHTMLDocument2* doc, int /*engineInde
     int result = links->ParseSelectedCollection(doc);
     if (result == 0)
         return 0;
+    links->SetCollectionURL(url);
+    CParseCollection* shown = links.get();
+    if (!AppendToHistory(*m_linksHistory, links))
+        return 0;
     m_pageURL = url;
-    ReleaseCollection(kVisualLinks);
-    m_links = links.get();
+    m_links = shown;
     m_mode = kVisualLinks;
-    m_linksHistory->AddTail(links.release());
-    m_links->SetCollectionURL(m_pageURL);
     return result;
 }
 
@@ -478,6 +479,15 @@ CCollectionList* CCollectionManager::CurrentHistory()
     if (m_mode == kVisualLinks)
         return m_linksHistory.get();
     return NULL;
+}
+
+bool CCollectionManager::AppendToHistory(CCollectionList& history, std::unique_ptr<CParseCollection>& collection)
+{
+    history.AddTail(collection.get());
+    if (history.GetCurrentCollection() != collection.get())
+        return false;
+    collection.release();
+    return true;
 }
 
 void CCollectionManager::AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked)

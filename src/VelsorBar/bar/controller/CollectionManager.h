@@ -140,10 +140,13 @@ private:
     int CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all, int engineIndex);
     // The results a plug-in gave: the newest search, or only a new title
     // when there are none.
-    void TakeSearchResults(CParseCollection* results, const CEngineData& engine);
+    void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
+    // The collection becomes the newest entry of the history, which owns it
+    // from then on; false when the history could not take it.
+    static bool AppendToHistory(CCollectionList& history, std::unique_ptr<CParseCollection>& collection);
     // Appends a named entry (checked when asked); nameless ones are left out.
     static void AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked);
 
