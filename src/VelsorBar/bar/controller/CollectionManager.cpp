@@ -8,9 +8,9 @@
 #include "IndexCollection.h"
 #include "ParseCollection.h"
 #include "Settings.h"
-#include "ThreadHandle.h"
 #include "controller/Installation.h"
 #include "controller/MailClient.h"
+#include "threads/WorkerJob.h"
 
 namespace {
 
@@ -59,6 +59,9 @@ CCollectionManager::~CCollectionManager()
     ReleaseCollection(kLoad);
     m_searchHistory.reset();
     m_linksHistory.reset();
+    // The bar may close while a job runs: its thread must not be left with
+    // a freed job.
+    SetWorker(NULL);
 }
 
 void CCollectionManager::SetOwnerWindow(HWND window)
@@ -440,6 +443,19 @@ int CCollectionManager::FillCategoryMenu(HMENU menu, UINT flags, UINT firstId)
 int CCollectionManager::GetMailClientKind() const
 {
     return m_mailClient;
+}
+
+void CCollectionManager::SetWorker(WorkerJob* job)
+{
+    if (job == m_worker)
+        return;
+    WorkerJob::Dispose(m_worker);
+    m_worker = job;
+}
+
+WorkerJob* CCollectionManager::GetWorker() const
+{
+    return m_worker;
 }
 
 void CCollectionManager::LoadHomepage()

@@ -20,7 +20,7 @@
 class CCollectionList;
 class CIndexCollection;
 class CParseCollection;
-class CThreadHandle;
+class WorkerJob;
 
 class CCollectionManager {
 public:
@@ -123,6 +123,13 @@ public:
     // construction.
     int GetMailClientKind() const;
 
+    // The worker job in flight (an update check or a patch download), taken
+    // over; NULL for none. A job held before, and one still held when the
+    // controller goes, is let go with WorkerJob::Dispose: a job whose thread
+    // still runs is left to that thread.
+    void SetWorker(WorkerJob* job);
+    WorkerJob* GetWorker() const;
+
     // A result page of a configured engine becomes the search view through
     // the engine's plug-in: 1 when the view is now the search view, 0 when
     // nothing was collected (mode, collections and titles then stay).
@@ -164,7 +171,7 @@ private:
     CEngineList m_engines;
     int m_mode;
     HWND m_owner;
-    CThreadHandle* m_worker;
+    WorkerJob* m_worker;
     CString m_lastPatch;
     int m_mailClient;
     int m_checkCount;
