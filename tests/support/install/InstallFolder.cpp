@@ -202,5 +202,5 @@ void InstallFixture::LoadSettings()
 
 bool InstallFixture::SetProduct(const char* name, const char* value)
 {
-    return RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, name, value);
+    return RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKey, name, value);
 }

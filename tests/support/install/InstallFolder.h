@@ -89,6 +89,7 @@ private:
 
 class InstallFixture : public ::testing::Test {
 protected:
+    static constexpr const char* kProductKey = kProductKeyPath;
     static constexpr const char* kImageBase = "http://192.0.2.10/cgi-bin/getimage?";
     static constexpr const char* kRedirectBase = "http://192.0.2.10/cgi-bin/redir?";
     static constexpr const char* kClient = "C7";
