@@ -259,22 +259,27 @@ std::vector<std::string> FailuresOf(const std::function<void()>& body)
     return messages;
 }
 
-// The rules that keep a test from hanging: each case fails the test and
-// the dialog still closes, well within the test's own time-out.
+// The rules that keep a test from hanging, or from passing by steps that
+// acted on a dialog already ended: each case fails the test and the dialog
+// still closes, well within the test's own time-out.
 TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
 {
     static const struct {
         const char* name;
-        const char* scripted;  // NULL: no script
-        bool pressesMissingControl;
+        std::function<void(UiDriver&)> script;
+        INT_PTR result;
         std::vector<std::string> failures;
     } cases[] = {
-        { "unscripted", nullptr, false, { "dialog \"Form\" opened but nobody scripted it" } },
-        { "other caption", "Another", false,
+        { "unscripted", [](UiDriver&) {}, 0, { "dialog \"Form\" opened but nobody scripted it" } },
+        { "other caption", [](UiDriver& ui) { ui.Dialog("Another").Press(IDOK); }, 0,
           { "dialog \"Form\" opened where \"Another\" was scripted",
             "dialog \"Another\" was scripted but never opened" } },
-        { "left open", "Form", false, { "dialog \"Form\" still open 300 ms after its script ended" } },
-        { "missing control", "Form", true, { "dialog \"Form\": step failed: press 999" } },
+        { "left open", [](UiDriver& ui) { ui.Dialog("Form").SetText(kEdit, "x"); }, 0,
+          { "dialog \"Form\" still open 300 ms after its script ended" } },
+        { "missing control", [](UiDriver& ui) { ui.Dialog("Form").Press(999).Press(IDOK); }, 0,
+          { "dialog \"Form\": step failed: press 999" } },
+        { "steps after the end", [](UiDriver& ui) { ui.Dialog("Form").Press(IDCANCEL).SetText(kEdit, "late"); },
+          IDCANCEL, { "dialog \"Form\" closed before step: set text of 100" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,15 +289,11 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
         DWORD start = GetTickCount();
         std::vector<std::string> failures = FailuresOf([&] {
             UiDriver ui(300);
-            if (!c.scripted)
-                return void(result = Show(form, seen));
-            UiScript& script = ui.Dialog(c.scripted).SetText(kEdit, "x");
-            if (c.pressesMissingControl)
-                script.Press(999).Press(IDOK);
+            c.script(ui);
             result = Show(form, seen);
         });
         EXPECT_EQ(c.failures, failures);
-        EXPECT_EQ(0, result);
+        EXPECT_EQ(c.result, result);
         EXPECT_LT(GetTickCount() - start, 5000u);
         EXPECT_EQ("", seen.text);
     }

@@ -52,6 +52,16 @@ void SelectRow(HWND list, int row)
     }
 }
 
+// A dialog is shown by its modal loop the first time the loop runs out of
+// messages, and hidden by EndDialog; a sheet that has ended has no current
+// page.
+bool IsShown(HWND window, bool sheet)
+{
+    if (!IsWindow(window) || !IsWindowVisible(window))
+        return false;
+    return !sheet || SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+}
+
 // Ends a window the test did not (or could no longer) end itself.
 void ForceClose(HWND window)
 {
@@ -72,6 +82,8 @@ struct UiDriver::Caught {
     std::unique_ptr<UiScript> script;
     State state;
     DWORD deadline;
+
+    bool Sheet() const { return script && script->m_sheet; }
 };
 
 UiScript& UiScript::Add(std::string what, std::function<bool(HWND)> run)
@@ -251,7 +263,7 @@ void UiDriver::OnDialog(HWND window)
     caught->window = window;
     caught->caption = Caption(window);
     caught->state = Caught::State::Closing;
-    caught->deadline = GetTickCount();
+    caught->deadline = GetTickCount() + m_timeoutMs;
     if (m_scripts.empty()) {
         ADD_FAILURE() << "dialog \"" << caught->caption << "\" opened but nobody scripted it";
     } else if (m_scripts.front()->m_caption != caught->caption) {
@@ -271,7 +283,7 @@ void UiDriver::Tick()
 {
     std::vector<std::shared_ptr<Caught>> caught = m_caught;
     for (const auto& entry : caught) {
-        if (entry->state == Caught::State::Pending)
+        if (entry->state == Caught::State::Pending && IsShown(entry->window, entry->Sheet()))
             RunScript(*entry);
         else if (entry->state != Caught::State::Running)
             Watch(*entry);
@@ -284,11 +296,13 @@ void UiDriver::Tick()
     m_caught.swap(open);
 }
 
+// Steps after the dialog has ended would act on a dialog the user no
+// longer sees: they fail the test.
 void UiDriver::RunScript(Caught& caught)
 {
     caught.state = Caught::State::Running;
     for (const UiScript::Step& step : caught.script->m_steps) {
-        if (!IsWindow(caught.window)) {
+        if (!IsShown(caught.window, caught.Sheet())) {
             ADD_FAILURE() << "dialog \"" << caught.caption << "\" closed before step: " << step.what;
             break;
         }
@@ -302,15 +316,17 @@ void UiDriver::RunScript(Caught& caught)
     caught.deadline = GetTickCount() + m_timeoutMs;
 }
 
+// A scripted dialog gets the time-out to show up and, once its script has
+// run, to close.
 void UiDriver::Watch(Caught& caught)
 {
     if (!IsWindow(caught.window))
         return;
-    if (caught.state == Caught::State::Ended) {
+    if (caught.state == Caught::State::Pending || caught.state == Caught::State::Ended) {
         if ((LONG)(GetTickCount() - caught.deadline) < 0)
             return;
-        ADD_FAILURE() << "dialog \"" << caught.caption << "\" still open " << m_timeoutMs
-                      << " ms after its script ended";
+        ADD_FAILURE() << "dialog \"" << caught.caption << "\" still open " << m_timeoutMs << " ms after "
+                      << (caught.state == Caught::State::Pending ? "it opened, never shown" : "its script ended");
     }
     caught.state = Caught::State::Closing;
     ForceClose(caught.window);

@@ -8,14 +8,15 @@
 //     EXPECT_EQ(1u, ui.Boxes().size());
 //
 // Dialogs and sheets must open in the order they were scripted, each with
-// the caption given. A script runs once its dialog's modal loop runs (from a
-// thread timer, which fires inside every modal loop); its steps run in
-// order, and a step that opens another modal window returns when that
-// window has closed, so a script reads as what the user does. Nothing can
-// hang a test: a dialog nobody scripted, one with another caption than
-// scripted, and one still open a time-out after its script ended fail the
-// test and are closed; a script whose dialog never opened fails the test
-// when the driver goes.
+// the caption given. A script runs once its dialog's modal loop has shown
+// it (from a thread timer, which fires inside every modal loop); its steps
+// run in order, and a step that opens another modal window returns when
+// that window has closed, so a script reads as what the user does. A step
+// left when the dialog has ended fails the test. Nothing can hang a test: a
+// dialog nobody scripted, one with another caption than scripted, and one
+// still open a time-out after its script ended fail the test and are
+// closed; a script whose dialog never opened fails the test when the
+// driver goes.
 //
 // Message boxes go through the thread's MsgBoxCatcher: recorded (text,
 // caption, icon, buttons) and answered with the scripted buttons, then with
