@@ -178,6 +178,14 @@ UiScript& UiScript::Arrow(int id, int delta)
     return m_sheet ? AddToSheet(what, run) : Add(what, run);
 }
 
+UiScript& UiScript::Close()
+{
+    return Add("close", [](HWND target) {
+        SendMessageA(target, WM_CLOSE, 0, 0);
+        return true;
+    });
+}
+
 UiScript& UiScript::Press(int id)
 {
     auto run = [id](HWND target) {
@@ -298,9 +306,14 @@ void UiDriver::Tick()
 
 // Steps after the dialog has ended would act on a dialog the user no
 // longer sees: they fail the test.
+//
+// The dialog is made the thread's active window first, as the user would
+// be looking at it: under load another process may hold the foreground,
+// and keyboard focus lives only in an active window.
 void UiDriver::RunScript(Caught& caught)
 {
     caught.state = Caught::State::Running;
+    SetActiveWindow(caught.window);
     for (const UiScript::Step& step : caught.script->m_steps) {
         if (!IsShown(caught.window, caught.Sheet())) {
             ADD_FAILURE() << "dialog \"" << caught.caption << "\" closed before step: " << step.what;

@@ -55,6 +55,8 @@ public:
     UiScript& Arrow(int id, int delta);
     // A button pressed: BN_CLICKED to the dialog.
     UiScript& Press(int id);
+    // The window closed from its caption (WM_CLOSE), as Escape would.
+    UiScript& Close();
     // Anything else, with the dialog (or the sheet's current page): read
     // controls, check what is shown.
     UiScript& Do(std::function<void(HWND)> step);

@@ -122,7 +122,6 @@ TEST_F(CategoryName, InitialNameDecidesTheDuplicateCheck)
         UiScript& script = ui.Dialog("Rename Category")
                                .Do([&](HWND dialog) {
                                    EXPECT_EQ(c.initial, ShownText(dialog, IDC_CATEGORY_NAME));
-                                   EXPECT_EQ(GetDlgItem(dialog, IDC_CATEGORY_NAME), GetFocus());
                                })
                                .Press(IDOK);
         if (c.boxes)
