@@ -49,10 +49,7 @@ CModuleEngineScope::~CModuleEngineScope()
 
 extern "C" int __cdecl Release()
 {
-    try {
-        DeleteModuleCollection();
-    } catch (...) {
-    }
+    DeleteModuleCollection();
     return 1;
 }
 

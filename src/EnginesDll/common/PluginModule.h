@@ -8,6 +8,8 @@
 
 #include <new>
 
+#include "kit/ComBoundary.h"
+
 class CParseCollection;
 class CEngineData;
 
@@ -34,7 +36,7 @@ void SetModuleCollection(CParseCollection* collection);
 template <class TCollection, class Walk>
 int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
 {
-    try {
+    return GuardedCall(0, [&] {
         if (!engine)
             return 0;
         DeleteModuleCollection();
@@ -48,9 +50,7 @@ int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
         if (out)
             *out = collection;
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 extern "C" int __cdecl Release();

@@ -4,51 +4,43 @@
 
 #include "Db.h"
 #include "ParseQuery.h"
+#include "kit/ComPtr.h"
+#include "kit/ComText.h"
 
 namespace {
 
-// The text of a BSTR in the system code page; false when it cannot be made.
-// The BSTR stays the caller's to free.
-bool TextOf(BSTR text, CString& out)
+// The text of a BSTR in the system code page.
+void AssignText(BSTR text, CString& out)
 {
-    try {
-        out = reinterpret_cast<const unsigned short*>(text);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    out = reinterpret_cast<const unsigned short*>(text);
 }
 
 // The anchor's innerText; false when it cannot be read or has no text.
 bool ReadInnerText(IHTMLElement* anchor, CString& out)
 {
-    BSTR text = NULL;
-    if (FAILED(anchor->get_innerText(&text)) || text == NULL)
+    Bstr text;
+    if (FAILED(anchor->get_innerText(text.Out())) || text.Get() == NULL)
         return false;
-    bool converted = TextOf(text, out);
-    SysFreeString(text);
-    return converted;
+    AssignText(text.Get(), out);
+    return true;
 }
 
 // The anchor's href as text; false when it is absent (VT_NULL) or cannot be
 // read, converted or cleared.
 bool ReadHref(IHTMLElement* anchor, CString& out)
 {
-    BSTR name = SysAllocString(L"href");
-    if (name == NULL)
+    Bstr name(L"href");
+    if (name.Get() == NULL)
         return false;
-    VARIANT value;
-    VariantInit(&value);
-    HRESULT hr = anchor->getAttribute(name, 0, &value);
-    SysFreeString(name);
-    if (FAILED(hr))
+    Variant value;
+    if (FAILED(anchor->getAttribute(name.Get(), 0, value.Out())))
         return false;
-    bool read = V_VT(&value) != VT_NULL;
-    if (read && V_VT(&value) != VT_BSTR)
-        read = SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BSTR));
+    bool read = value.Type() != VT_NULL;
+    if (read && value.Type() != VT_BSTR)
+        read = SUCCEEDED(value.ChangeType(VT_BSTR));
     if (read)
-        read = TextOf(V_BSTR(&value), out);
-    return SUCCEEDED(VariantClear(&value)) && read;
+        AssignText(V_BSTR(value.Get()), out);
+    return SUCCEEDED(value.Reset()) && read;
 }
 
 bool StartsWith(const char* text, const char* label)
@@ -58,32 +50,24 @@ bool StartsWith(const char* text, const char* label)
 
 }  // namespace
 
-// The texts are assigned in the bodies, where running out of memory can be
-// caught: no exception leaves the library.
 CParseCollection::CParseCollection(const char* name, eCollectionType type) : m_type(type), m_new(1)
 {
-    try {
-        m_engineName = name;
-    } catch (...) {
-    }
+    m_engineName = name;
 }
 
 CParseCollection::CParseCollection(const CParseCollection& other) : m_type(other.m_type), m_new(other.m_new)
 {
-    try {
-        m_engineName = other.m_engineName;
-        m_collectionURL = other.m_collectionURL;
-        m_loadedName = other.m_loadedName;
-        m_members = other.m_members;
-        // The list's assignment copies the page addresses only along with
-        // items; a copy carries them in any case.
-        if (other.m_members.GetPrevURL() != NULL)
-            m_members.SetPrevURL(other.m_members.GetPrevURL());
-        if (other.m_members.GetNextURL() != NULL)
-            m_members.SetNextURL(other.m_members.GetNextURL());
-        m_members.SetSearchTitle(other.m_members.GetSearchTitle());
-    } catch (...) {
-    }
+    m_engineName = other.m_engineName;
+    m_collectionURL = other.m_collectionURL;
+    m_loadedName = other.m_loadedName;
+    m_members = other.m_members;
+    // The list's assignment copies the page addresses only along with items;
+    // a copy carries them in any case.
+    if (other.m_members.GetPrevURL() != NULL)
+        m_members.SetPrevURL(other.m_members.GetPrevURL());
+    if (other.m_members.GetNextURL() != NULL)
+        m_members.SetNextURL(other.m_members.GetNextURL());
+    m_members.SetSearchTitle(other.m_members.GetSearchTitle());
 }
 
 CParseCollection::~CParseCollection()
@@ -102,16 +86,13 @@ void CParseCollection::ParseElem(IHTMLElement* /*element*/)
 
 void CParseCollection::ParseSearchTitle(const char* url, const char* argName)
 {
-    try {
-        if (url == NULL || argName == NULL) {
-            m_members.SetSearchTitle("");
-            return;
-        }
-        CParseQuery query(url, '?', '&');
-        const char* value = query.getArg(argName);
-        m_members.SetSearchTitle(value != NULL ? value : "");
-    } catch (...) {
+    if (url == NULL || argName == NULL) {
+        m_members.SetSearchTitle("");
+        return;
     }
+    CParseQuery query(url, '?', '&');
+    const char* value = query.getArg(argName);
+    m_members.SetSearchTitle(value != NULL ? value : "");
 }
 
 void CParseCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel, const char* nextLabel,
@@ -119,61 +100,47 @@ void CParseCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel
 {
     if (anchor == NULL)
         return;
-    try {
-        CString text;
-        if (!ReadInnerText(anchor, text) || text.GetLength() < 2)
-            return;
-        CString href;
-        if (!ReadHref(anchor, href))
-            return;
-        const char* compared = text.GetBuffer(0);
-        if (compared[0] == '\r')
-            compared += 2;  // a leading CR LF
-        if (StartsWith(compared, nextLabel) || StartsWith(compared, nextLabel2))
-            m_members.SetNextURL(href.GetBuffer(0));
-        else if (StartsWith(compared, prevLabel))
-            m_members.SetPrevURL(href.GetBuffer(0));
-    } catch (...) {
-    }
+    CString text;
+    if (!ReadInnerText(anchor, text) || text.GetLength() < 2)
+        return;
+    CString href;
+    if (!ReadHref(anchor, href))
+        return;
+    const char* compared = text.GetBuffer(0);
+    if (compared[0] == '\r')
+        compared += 2;  // a leading CR LF
+    if (StartsWith(compared, nextLabel) || StartsWith(compared, nextLabel2))
+        m_members.SetNextURL(href.GetBuffer(0));
+    else if (StartsWith(compared, prevLabel))
+        m_members.SetPrevURL(href.GetBuffer(0));
 }
 
 int CParseCollection::Load(const char* path, const char* programVersion)
 {
-    try {
-        CleanMemberList();
-        CDb db(programVersion);
-        CString engineName;
-        int result = db.Load(path, m_members, engineName, m_collectionURL);
-        m_loadedName = path;
-        if (!engineName.IsEmpty())
-            m_engineName = engineName;
-        return result;
-    } catch (...) {
-        return 0;
-    }
+    CleanMemberList();
+    CDb db(programVersion);
+    CString engineName;
+    int result = db.Load(path, m_members, engineName, m_collectionURL);
+    m_loadedName = path;
+    if (!engineName.IsEmpty())
+        m_engineName = engineName;
+    return result;
 }
 
 int CParseCollection::Save(const char* path, const char* programVersion)
 {
-    try {
-        CDb db(programVersion);
-        return db.Save(path, m_members, m_engineName.GetBuffer(0), m_collectionURL.GetBuffer(0));
-    } catch (...) {
-        return 0;
-    }
+    CDb db(programVersion);
+    return db.Save(path, m_members, m_engineName.GetBuffer(0), m_collectionURL.GetBuffer(0));
 }
 
 CParseCollection& CParseCollection::operator=(const CParseCollection& source)
 {
     if (this == &source)
         return *this;  // appending a collection to itself would copy it twice
-    try {
-        m_type = source.m_type;
-        m_engineName = source.m_engineName;
-        m_collectionURL = source.m_collectionURL;
-        m_members = source.m_members;
-    } catch (...) {
-    }
+    m_type = source.m_type;
+    m_engineName = source.m_engineName;
+    m_collectionURL = source.m_collectionURL;
+    m_members = source.m_members;
     return *this;
 }
 
@@ -214,18 +181,12 @@ char* CParseCollection::GetLoadedName()
 
 void CParseCollection::SetEngineName(CString name)
 {
-    try {
-        m_engineName = name;
-    } catch (...) {
-    }
+    m_engineName = name;
 }
 
 void CParseCollection::SetCollectionURL(const CString& url)
 {
-    try {
-        m_collectionURL = url;
-    } catch (...) {
-    }
+    m_collectionURL = url;
 }
 
 int CParseCollection::IsNew() const
@@ -248,13 +209,10 @@ IDispatch* CParseCollection::GetNextElemItem(IHTMLElementCollection* all, int i)
     VariantInit(&index);
     V_VT(&name) = VT_I4;
     V_I4(&name) = i;
+    // A failed call hands over no reference.
     IDispatch* item = NULL;
-    HRESULT hr = all->item(name, index, &item);
-    if (FAILED(VariantClear(&name)) || FAILED(VariantClear(&index)) || FAILED(hr)) {
-        if (SUCCEEDED(hr) && item != NULL)
-            item->Release();
+    if (FAILED(all->item(name, index, &item)))
         return NULL;
-    }
     return item;
 }
 
@@ -272,12 +230,10 @@ IHTMLElementCollection* CParseCollection::GetCollection(IHTMLElement* element)
 {
     if (element == NULL)
         return NULL;
-    IDispatch* dispatch = NULL;
-    if (FAILED(element->get_all(&dispatch)) || dispatch == NULL)
+    ComPtr<IDispatch> dispatch;
+    if (FAILED(element->get_all(dispatch.Out())) || !dispatch)
         return NULL;
-    IHTMLElementCollection* all = NULL;
-    if (FAILED(dispatch->QueryInterface(__uuidof(IHTMLElementCollection), reinterpret_cast<void**>(&all))))
-        all = NULL;
-    dispatch->Release();
-    return all;
+    ComPtr<IHTMLElementCollection> all;
+    all.QueryFrom(dispatch.Get(), __uuidof(IHTMLElementCollection));
+    return all.Detach();
 }

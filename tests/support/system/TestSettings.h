@@ -1,8 +1,9 @@
-// Settings objects of a test's own. TestSettings opens the settings'
-// protected constructor (clock and user-interface library given) and
-// instance swap to tests; SettingsStandIn puts settings loaded for an
-// installation folder of the test's own in place of the process's while it
-// lives. Both read the registry as it is: use them inside a RegistrySandbox.
+// Settings objects of a test's own, built like the process's from the
+// (sandboxed) registry and the installation folder it names. TestSettings
+// opens the settings' protected constructor (clock and user-interface
+// library chosen by the test) and instance swap to tests; SettingsStandIn
+// puts settings loaded for an installation folder of the test's own in
+// place of the process's while it lives.
 #pragma once
 
 #include <memory>
@@ -36,8 +37,6 @@ public:
 
     TestSettings* operator->() const { return m_settings.get(); }
     TestSettings& Get() const { return *m_settings; }
-
-    static constexpr const char* kProductKey = "Software\\Velsor-Com\\Velsor";
 
 private:
     std::unique_ptr<TestSettings> m_settings;

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "Settings.h"
 #include "dialogs/DialogBitmap.h"
 #include "dialogs/ModalDialog.h"

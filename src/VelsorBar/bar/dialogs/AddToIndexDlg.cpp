@@ -1,8 +1,9 @@
 #include "dialogs/AddToIndexDlg.h"
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/CategoryNameDlg.h"
-#include "dialogs/CollectionPaths.h"
+#include "controller/Installation.h"
+#include "dialogs/IndexPaths.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
@@ -56,7 +57,7 @@ void CAddToIndexDlg::Start(HWND dialog)
 {
     m_form.Fill(dialog);
     m_names.Reset();
-    if (ReadLines(IndexFilePath(IndexFolder()).Text(), m_names))
+    if (ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), m_names))
         ShowCategories(dialog);
     SetWindowTextA(dialog, m_title.Text());
 }
@@ -74,9 +75,9 @@ void CAddToIndexDlg::CreateCategory(HWND dialog)
     if (!CategoryNameDialog(dialog, name, MessageText(kCreateCategoryTitle)))
         return;
     m_selected = m_names.Add(name);
-    CreateEmptyFile(CategoryFilePath(IndexFolder(), name.Text()).Text());
+    CreateEmptyFile(CategoryFilePath(Installation::IndexFolder(), name.Text()).Text());
     ShowCategories(dialog);
-    AppendLine(IndexFilePath(IndexFolder()).Text(), name.Text());
+    AppendLine(IndexFilePath(Installation::IndexFolder()).Text(), name.Text());
 }
 
 int AddToIndexDialog(const char* title, HWND owner, const char* address, const char* name, const char* description,

@@ -1,8 +1,9 @@
 #include "dialogs/CategoryNameDlg.h"
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "StringArray.h"
-#include "dialogs/CollectionPaths.h"
+#include "controller/Installation.h"
+#include "dialogs/IndexPaths.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
@@ -57,7 +58,7 @@ int CCategoryNameDlg::IsDuplicate() const
     if (!m_duplicateCheck)
         return 0;
     CStringArray names;
-    if (!ReadLines(IndexFilePath(IndexFolder()).Text(), names))
+    if (!ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), names))
         return 0;
     return names.InList(m_name.Text());
 }

@@ -1,6 +1,6 @@
 #include "dialogs/EditItemDlg.h"
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/ModalDialog.h"
 
 CEditItemDlg::CEditItemDlg(const char* title, HWND owner) : m_title(title), m_owner(owner)

@@ -1,6 +1,6 @@
 #include "dialogs/EnginesUpdateDialog.h"
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "Settings.h"
 #include "dialogs/DialogBitmap.h"
 #include "dialogs/ModalDialog.h"

@@ -6,11 +6,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "Db.h"
 #include "ObjectURL.h"
 #include "ParseCollection.h"
-#include "dialogs/CollectionPaths.h"
+#include "controller/Installation.h"
+#include "dialogs/IndexPaths.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/EditItemDlg.h"
 #include "dialogs/ModalDialog.h"
@@ -41,7 +42,7 @@ COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, con
 {
     CString engineName;
     CString collectionURL;
-    CDb(ProgramVersion()).Load(m_path.Text(), m_sites, engineName, collectionURL);
+    CDb(Installation::ProgramVersion()).Load(m_path.Text(), m_sites, engineName, collectionURL);
 }
 
 int COrganizeCollectionDlg::DoModal()
@@ -210,15 +211,15 @@ void COrganizeCollectionDlg::MoveToCategory()
     CString category;
     if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category))
         return;
-    CString target = CategoryFilePath(IndexFolder(), category.Text());
+    CString target = CategoryFilePath(Installation::IndexFolder(), category.Text());
     CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),
                                        site->GetDescription(), CString());
     CParseCollection other("Index", eSaved);
-    other.Load(target.Text(), ProgramVersion());
+    other.Load(target.Text(), Installation::ProgramVersion());
     other.GetMembers().AddTail(moved);
     // When the other category could not be written (the user has been told)
     // the site stays here, so that OK cannot lose it.
-    if (!other.Save(target.Text(), ProgramVersion()))
+    if (!other.Save(target.Text(), Installation::ProgramVersion()))
         return;
     DeleteSite(false);
 }
@@ -238,7 +239,7 @@ void COrganizeCollectionDlg::Finish()
     }
     // A file that cannot be written has been reported by the writer; the
     // dialog stays open so that the user's changes are not lost.
-    if (!CDb(ProgramVersion()).Save(m_path.Text(), m_sites, m_collectionName.Text(), ""))
+    if (!CDb(Installation::ProgramVersion()).Save(m_path.Text(), m_sites, m_collectionName.Text(), ""))
         return;
     EndDialog(m_dialog, 1);
 }

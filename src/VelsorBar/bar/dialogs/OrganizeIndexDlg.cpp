@@ -5,9 +5,9 @@
 
 #include <initializer_list>
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/CategoryNameDlg.h"
-#include "dialogs/CollectionPaths.h"
+#include "dialogs/IndexPaths.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"

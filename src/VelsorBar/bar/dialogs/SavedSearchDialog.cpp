@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "kit/UniqueHandle.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/ModalDialog.h"

@@ -2,8 +2,9 @@
 
 #include <string.h>
 
-#include "DialogIds.h"
-#include "dialogs/CollectionPaths.h"
+#include "res/DialogIds.h"
+#include "controller/Installation.h"
+#include "dialogs/IndexPaths.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
@@ -21,7 +22,7 @@ int CSelectCategoryDlg::DoModal()
 void CSelectCategoryDlg::Start(HWND dialog)
 {
     CStringArray lines;
-    if (!ReadLines(IndexFilePath(IndexFolder()).Text(), lines))
+    if (!ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), lines))
         return;
     for (int i = 0; i < lines.GetCount(); ++i) {
         if (!m_exclude || strcmp(lines[i].Text(), m_excluded.Text()) != 0)

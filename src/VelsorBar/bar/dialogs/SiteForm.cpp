@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/Prompts.h"
 

@@ -7,7 +7,7 @@
 
 #include "CString.h"
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/AddToIndexDlg.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(AddToIndex, RefusedAddressStaysAndCancelLeavesTheOutValues)
 // when the dialog is cancelled.
 TEST_F(AddToIndex, CreateNewCategoryMakesItAtOnce)
 {
-    WriteSites(CategoryFile("Travel"), { SiteAt("Old", "http://old.example/") });
+    install.WriteCollection(CategoryOf("Travel"), { SiteAt("Old", "http://old.example/") }, "Index");
     static const struct {
         const char* name;
         int button;

@@ -7,7 +7,7 @@
 
 #include "CString.h"
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/CategoryNameDlg.h"
 #include "dialogs/SelectCategoryDlg.h"
 

@@ -1,8 +1,8 @@
 // What every dialog test stands on: a sandboxed registry, an installation
-// folder of the test's own with its "db\index\" and "db\save\" folders,
-// settings read from them in place of the process's, and the UI driver.
-// Helpers write and read the collection files and line files the dialogs
-// touch.
+// folder of the test's own (with its "db\index\" and "db\save\" folders and
+// nothing else), settings read from them in place of the process's, and
+// the UI driver. The installation folder writes and reads the collection
+// files the dialogs touch.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,50 +12,39 @@
 #include <string>
 #include <vector>
 
+#include "install/InstallFolder.h"
 #include "system/RegistrySandbox.h"
 #include "system/TestFiles.h"
 #include "system/TestSettings.h"
 #include "ui/DialogState.h"
 #include "ui/UiDriver.h"
 
-// One site of a collection file.
-struct Site {
-    std::string title;
-    std::string link;
-    std::string url;
-    std::string description;
-
-    bool operator==(const Site& other) const
-    {
-        return title == other.title && link == other.link && url == other.url && description == other.description;
-    }
-};
-
-void PrintTo(const Site& site, std::ostream* out);
-
-// A site whose link and address are both address.
+// A site as the dialogs make one (link and address alike, no number), as a
+// collection file gives it back: an empty text reads as one blank.
 Site SiteAt(const std::string& title, const std::string& address, const std::string& description = "");
 
 class DialogFixture : public ::testing::Test {
 protected:
+    static constexpr const char* kHomepage = "db\\homepage.vlx";
+
     void SetUp() override;
 
-    std::string IndexFolder() const { return install.Path() + "db\\index\\"; }
-    std::string SaveFolder() const { return install.Path() + "db\\save\\"; }
-    std::string CategoryFile(const std::string& name) const { return IndexFolder() + name + ".vlx"; }
-    std::string IndexFile() const { return IndexFolder() + "index.txt"; }
+    std::string IndexFolder() const { return install.File("db\\index\\"); }
+    std::string SaveFolder() const { return install.File("db\\save\\"); }
+    std::string IndexFile() const { return install.File("db\\index\\index.txt"); }
+    // A category's file below the installation folder, and its full path.
+    static std::string CategoryOf(const std::string& name) { return "db\\index\\" + name + ".vlx"; }
+    std::string CategoryFile(const std::string& name) const { return install.File(CategoryOf(name)); }
 
-    // A collection file holding the sites, written as the bar writes one.
-    static void WriteSites(const std::string& path, const std::vector<Site>& sites);
-    // The sites of a collection file; its engine-name field goes to engine.
-    static std::vector<Site> ReadSites(const std::string& path, std::string* engine = nullptr);
-    // Categories: "index.txt" with the names and an empty file for each.
+    // "index.txt" listing the names, and an empty file for each.
     void MakeCategories(const std::vector<std::string>& names);
-    // The lines of a text file, "<missing>" alone when it cannot be read.
+    // The engine-name field of a collection file below the folder.
+    std::string EngineNameOf(const std::string& relative) const;
+    // The lines of a text file; "<missing>" alone when it cannot be read.
     static std::vector<std::string> Lines(const std::string& path);
 
     RegistrySandbox registry;
-    TempDir install;
+    InstallFolder install;
     UiDriver ui;
     std::unique_ptr<SettingsStandIn> settings;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/OrganizeCollectionDlg.h"
 
 namespace {
@@ -35,7 +35,7 @@ std::function<void(HWND)> Shows(std::vector<std::string> rows, int selected)
 
 class OrganizeCollection : public DialogFixture {
 protected:
-    std::string Homepage() const { return install.Path() + "db\\homepage.vlx"; }
+    std::string Homepage() const { return install.File(kHomepage); }
 
     int Run(const std::string& path, const char* name = "Homepage", const char* title = kTitle)
     {
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(OrganizeCollection, HomepageListsNumberedTitlesWithoutMoveToCategory)
 {
-    WriteSites(Homepage(), { kAlpha, kBeta, kGamma });
+    install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
     ui.Dialog(kTitle)
         .Do(Shows({ "1. Alpha", "2. Beta", "3. Gamma" }, 0))
         .Do([](HWND dialog) {
@@ -65,13 +65,12 @@ TEST_F(OrganizeCollection, HomepageListsNumberedTitlesWithoutMoveToCategory)
 
 TEST_F(OrganizeCollection, OkWritesTheSitesWithTheCollectionNameAsEngine)
 {
-    WriteSites(Homepage(), { kAlpha, kBeta });
+    install.WriteCollection(kHomepage, { kAlpha, kBeta });
     ui.Dialog(kTitle).Select(IDC_ORGANIZE_LIST, 1).Arrow(IDC_ORGANIZE_ARROWS, -1).Press(IDOK);
 
     EXPECT_EQ(1, Run(Homepage()));
-    std::string engine;
-    EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), ReadSites(Homepage(), &engine));
-    EXPECT_EQ("Homepage", engine);
+    EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), install.ReadCollection(kHomepage));
+    EXPECT_EQ("Homepage", EngineNameOf(kHomepage));
 }
 
 // The arrows move the current site and it stays current; at the ends of the
@@ -94,7 +93,7 @@ TEST_F(OrganizeCollection, ArrowsMoveTheCurrentSiteButNotPastTheEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSites(Homepage(), { kAlpha, kBeta, kGamma });
+        install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
         ui.Dialog(kTitle)
             .Select(IDC_ORGANIZE_LIST, c.row)
             .Arrow(IDC_ORGANIZE_ARROWS, c.delta)
@@ -102,7 +101,7 @@ TEST_F(OrganizeCollection, ArrowsMoveTheCurrentSiteButNotPastTheEnds)
             .Press(IDCANCEL);
         EXPECT_EQ(0, Run(Homepage()));
         // Cancel keeps the file as it was.
-        EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta, kGamma }), ReadSites(Homepage()));
+        EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta, kGamma }), install.ReadCollection(kHomepage));
     }
 }
 
@@ -132,12 +131,12 @@ TEST_F(OrganizeCollection, EmptyCollectionAddsTheFirstSiteAndOkCreatesTheFile)
     EXPECT_EQ(1, Run(Homepage()));
     ASSERT_EQ(1u, ui.Boxes().size());
     EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);  // the missing file, reported by the reader
-    EXPECT_EQ((std::vector<Site>{ kAlpha }), ReadSites(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(kHomepage));
 }
 
 TEST_F(OrganizeCollection, AddAppendsAtTheEndAndMakesTheSiteAfterTheCurrentOneCurrent)
 {
-    WriteSites(Homepage(), { kAlpha, kBeta, kGamma });
+    install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
     const Site delta = SiteAt("Delta", "http://delta.example/", "Fourth site");
     ui.Dialog(kTitle)
         .Select(IDC_ORGANIZE_LIST, 1)
@@ -150,13 +149,13 @@ TEST_F(OrganizeCollection, AddAppendsAtTheEndAndMakesTheSiteAfterTheCurrentOneCu
     for (int i = 0; i < 2; ++i) {
         ui.Dialog("Add Web Site")
             .SetText(IDC_SITE_URL, delta.link)
-            .SetText(IDC_SITE_NAME, delta.title)
+            .SetText(IDC_SITE_NAME, delta.headerTitle)
             .SetText(IDC_SITE_DESCRIPTION, delta.description)
             .Press(IDOK);
     }
 
     EXPECT_EQ(1, Run(Homepage()));
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta, kGamma, delta, delta }), ReadSites(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta, kGamma, delta, delta }), install.ReadCollection(kHomepage));
 }
 
 TEST_F(OrganizeCollection, DeleteAsksAndMakesTheNextOrThePreviousSiteCurrent)
@@ -177,7 +176,7 @@ TEST_F(OrganizeCollection, DeleteAsksAndMakesTheNextOrThePreviousSiteCurrent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSites(Homepage(), c.sites);
+        install.WriteCollection(kHomepage, c.sites);
         ui.ClearBoxes();
         ui.AnswerBoxes({ c.answer });
         ui.Dialog(kTitle)
@@ -193,7 +192,7 @@ TEST_F(OrganizeCollection, DeleteAsksAndMakesTheNextOrThePreviousSiteCurrent)
         EXPECT_EQ("Yes|No", ui.Boxes()[0].buttons);
         EXPECT_EQ(IDNO, ui.Boxes()[0].defaultButton);
         EXPECT_EQ((UINT)MB_ICONWARNING, ui.Boxes()[0].icon);
-        EXPECT_EQ(c.written, ReadSites(Homepage()));
+        EXPECT_EQ(c.written, install.ReadCollection(kHomepage));
     }
 }
 
@@ -201,7 +200,7 @@ TEST_F(OrganizeCollection, DeleteAsksAndMakesTheNextOrThePreviousSiteCurrent)
 // then goes to the head and becomes current.
 TEST_F(OrganizeCollection, AddAfterDeletingTheOnlySite)
 {
-    WriteSites(Homepage(), { kAlpha });
+    install.WriteCollection(kHomepage, { kAlpha });
     ui.AnswerBoxes({ IDYES });
     ui.Dialog(kTitle)
         .Press(IDC_ORGANIZE_DELETE)
@@ -211,12 +210,12 @@ TEST_F(OrganizeCollection, AddAfterDeletingTheOnlySite)
         .Press(IDOK);
     ui.Dialog("Add Web Site")
         .SetText(IDC_SITE_URL, kBeta.link)
-        .SetText(IDC_SITE_NAME, kBeta.title)
+        .SetText(IDC_SITE_NAME, kBeta.headerTitle)
         .SetText(IDC_SITE_DESCRIPTION, kBeta.description)
         .Press(IDOK);
 
     EXPECT_EQ(1, Run(Homepage()));
-    EXPECT_EQ((std::vector<Site>{ kBeta }), ReadSites(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kBeta }), install.ReadCollection(kHomepage));
 }
 
 // Edit starts with the current site's values (an empty description shows
@@ -224,7 +223,7 @@ TEST_F(OrganizeCollection, AddAfterDeletingTheOnlySite)
 TEST_F(OrganizeCollection, EditReplacesTheCurrentSite)
 {
     const Site bare = SiteAt("Bare", "http://bare.example/", "");
-    WriteSites(Homepage(), { kAlpha, bare });
+    install.WriteCollection(kHomepage, { kAlpha, bare });
     ui.Dialog(kTitle)
         .Select(IDC_ORGANIZE_LIST, 1)
         .Press(IDC_ORGANIZE_EDIT)
@@ -245,14 +244,14 @@ TEST_F(OrganizeCollection, EditReplacesTheCurrentSite)
 
     EXPECT_EQ(1, Run(Homepage()));
     EXPECT_EQ((std::vector<Site>{ kAlpha, SiteAt("Renamed", "http://renamed.example/", "Now described") }),
-              ReadSites(Homepage()));
+              install.ReadCollection(kHomepage));
 }
 
 // A site whose link fails the address rule stops OK: the message, that
 // site made current, nothing written until it is mended.
 TEST_F(OrganizeCollection, OkWithABadLinkMakesThatSiteCurrentAndWritesNothing)
 {
-    WriteSites(Homepage(), { kAlpha, SiteAt("Short", "abc"), kGamma });
+    install.WriteCollection(kHomepage, { kAlpha, SiteAt("Short", "abc"), kGamma });
     const std::string before = [&] {
         std::string bytes;
         ReadFileBytes(Homepage(), &bytes);
@@ -274,14 +273,14 @@ TEST_F(OrganizeCollection, OkWithABadLinkMakesThatSiteCurrentAndWritesNothing)
     ASSERT_EQ(2u, ui.Boxes().size());
     EXPECT_EQ("You must enter a URL", ui.Boxes()[0].text);
     EXPECT_EQ("Notice", ui.Boxes()[0].caption);
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kGamma }), ReadSites(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kGamma }), install.ReadCollection(kHomepage));
 }
 
 // The file cannot be written: the user is told, the dialog stays open with
 // the changes, and once the file can be written OK succeeds.
 TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
 {
-    WriteSites(Homepage(), { kAlpha, kBeta });
+    install.WriteCollection(kHomepage, { kAlpha, kBeta });
     ui.Dialog(kTitle)
         .Select(IDC_ORGANIZE_LIST, 1)
         .Arrow(IDC_ORGANIZE_ARROWS, -1)
@@ -298,7 +297,7 @@ TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
     ASSERT_EQ(1u, ui.Boxes().size());
     EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[0].text);
     EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
-    EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), ReadSites(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), install.ReadCollection(kHomepage));
 }
 
 class MoveToCategory : public OrganizeCollection {
@@ -307,8 +306,8 @@ protected:
     {
         OrganizeCollection::SetUp();
         MakeCategories({ "News", "Sports", "Travel" });
-        WriteSites(CategoryFile("News"), { kAlpha, kBeta });
-        WriteSites(CategoryFile("Sports"), { kGamma });
+        install.WriteCollection(CategoryOf("News"), { kAlpha, kBeta }, "Index");
+        install.WriteCollection(CategoryOf("Sports"), { kGamma }, "Index");
     }
 
     int RunNews() { return Run(CategoryFile("News"), "Index", "Edit Category - News"); }
@@ -326,7 +325,7 @@ TEST_F(MoveToCategory, MovesTheCurrentSiteIntoTheChosenCategory)
         .Select(IDC_ORGANIZE_LIST, 1)
         .Press(IDC_ORGANIZE_MOVE)
         .Do(Shows({ "1. Alpha" }, 0))
-        .Do([&](HWND) { EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), ReadSites(CategoryFile("Sports"))); })
+        .Do([&](HWND) { EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports"))); })
         .Press(IDOK);
     ui.Dialog("Index categories")
         .Do([](HWND dialog) {
@@ -335,8 +334,8 @@ TEST_F(MoveToCategory, MovesTheCurrentSiteIntoTheChosenCategory)
         .Press(IDOK);
 
     EXPECT_EQ(1, RunNews());
-    EXPECT_EQ((std::vector<Site>{ kAlpha }), ReadSites(CategoryFile("News")));
-    EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), ReadSites(CategoryFile("Sports")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports")));
 }
 
 TEST_F(MoveToCategory, CancelAfterAMoveLeavesTheSiteInBothCategories)
@@ -345,8 +344,8 @@ TEST_F(MoveToCategory, CancelAfterAMoveLeavesTheSiteInBothCategories)
     ui.Dialog("Index categories").Select(IDC_SELECT_LIST, 1).Press(IDOK);
 
     EXPECT_EQ(0, RunNews());
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), ReadSites(CategoryFile("News")));
-    EXPECT_EQ((std::vector<Site>{ kAlpha }), ReadSites(CategoryFile("Travel")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(CategoryOf("Travel")));
 }
 
 TEST_F(MoveToCategory, CancelledChooserMovesNothing)
@@ -355,8 +354,8 @@ TEST_F(MoveToCategory, CancelledChooserMovesNothing)
     ui.Dialog("Index categories").Press(IDCANCEL);
 
     EXPECT_EQ(1, RunNews());
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), ReadSites(CategoryFile("News")));
-    EXPECT_EQ((std::vector<Site>{ kGamma }), ReadSites(CategoryFile("Sports")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kGamma }), install.ReadCollection(CategoryOf("Sports")));
 }
 
 // With no other category the chooser answers a blank name: no file is made
@@ -369,7 +368,7 @@ TEST_F(MoveToCategory, BlankChoiceFromAnEmptyChooserMovesNothing)
         .Press(IDOK);
 
     EXPECT_EQ(1, RunNews());
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), ReadSites(CategoryFile("News")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
     EXPECT_FALSE(FileExists(CategoryFile(" ")));
 }
 
@@ -385,5 +384,5 @@ TEST_F(MoveToCategory, SiteStaysWhenTheOtherCategoryCannotBeWritten)
     EXPECT_EQ(1, RunNews());
     ASSERT_EQ(2u, ui.Boxes().size());  // the unreadable file, then the unwritable one
     EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[1].text);
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), ReadSites(CategoryFile("News")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/OrganizeIndexDlg.h"
 
 namespace {
@@ -31,8 +31,8 @@ protected:
     {
         DialogFixture::SetUp();
         MakeCategories({ "News", "Sports", "Travel" });
-        WriteSites(CategoryFile("News"), { kDaily });
-        WriteSites(CategoryFile("Sports"), { kScores });
+        install.WriteCollection(CategoryOf("News"), { kDaily }, "Index");
+        install.WriteCollection(CategoryOf("Sports"), { kScores }, "Index");
     }
 
     int Run()
@@ -85,7 +85,7 @@ TEST_F(OrganizeIndex, CancelDiscardsAReorder)
 // the order up to then.
 TEST_F(OrganizeIndex, CreateAppendsSelectsAndWritesAtOnce)
 {
-    WriteSites(CategoryFile("Hobbies"), { kDaily });
+    install.WriteCollection(CategoryOf("Hobbies"), { kDaily }, "Index");
     ui.Dialog(kTitle)
         .Select(IDC_INDEX_LIST, 0)
         .Arrow(IDC_INDEX_ARROWS, 1)
@@ -116,25 +116,18 @@ TEST_F(OrganizeIndex, RenameCopiesTheFileUnlessOnlyTheCaseChanges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.newName);
         MakeCategories({ "News", "Sports", "Travel" });
-        WriteSites(CategoryFile("News"), { kDaily });
+        install.WriteCollection(CategoryOf("News"), { kDaily }, "Index");
         ui.Dialog(kTitle).Press(IDC_INDEX_RENAME).Do(Shows(c.names, 0)).Press(IDCANCEL);
         ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, c.newName).Press(IDOK);
 
         EXPECT_EQ(0, Run());
         EXPECT_EQ(c.names, Lines(IndexFile()));
-        EXPECT_EQ((std::vector<Site>{ kDaily }), ReadSites(CategoryFile(c.newName)));
-        EXPECT_EQ((std::vector<Site>{ kDaily }), ReadSites(CategoryFile("News")));
+        EXPECT_EQ((std::vector<Site>{ kDaily }), install.ReadCollection(CategoryOf(c.newName)));
+        EXPECT_EQ((std::vector<Site>{ kDaily }), install.ReadCollection(CategoryOf("News")));
         EXPECT_TRUE(ui.Boxes().empty());
     }
-    std::vector<std::string> files;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((IndexFolder() + "*.vlx").c_str(), &found);
-    ASSERT_NE(INVALID_HANDLE_VALUE, search);
-    do
-        files.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    EXPECT_EQ(4u, files.size());  // News (also NEWS), Sports, Travel, Headlines
+    EXPECT_EQ((std::vector<std::string>{ "Headlines.vlx", "News.vlx", "Sports.vlx", "Travel.vlx", "index.txt" }),
+              FolderEntries(IndexFolder()));
 }
 
 // A rename whose copy fails would leave the sites behind under the old
@@ -150,7 +143,7 @@ TEST_F(OrganizeIndex, RenameWhoseCopyFailsKeepsTheOldName)
     EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[0].text);
     EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
     EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), Lines(IndexFile()));
-    EXPECT_EQ((std::vector<Site>{ kDaily }), ReadSites(CategoryFile("News")));
+    EXPECT_EQ((std::vector<Site>{ kDaily }), install.ReadCollection(CategoryOf("News")));
 }
 
 // Taking another category's name would replace that category's sites and
@@ -172,7 +165,7 @@ TEST_F(OrganizeIndex, RenameToAnotherCategorysNameIsRefused)
     EXPECT_EQ(1, Run());
     ASSERT_EQ(1u, ui.Boxes().size());
     EXPECT_EQ("The category name you have entered already exists.", ui.Boxes()[0].text);
-    EXPECT_EQ((std::vector<Site>{ kScores }), ReadSites(CategoryFile("Sports")));
+    EXPECT_EQ((std::vector<Site>{ kScores }), install.ReadCollection(CategoryOf("Sports")));
     EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Trips" }), Lines(IndexFile()));
 }
 
@@ -234,10 +227,9 @@ TEST_F(OrganizeIndex, EditOpensTheCategoryInTheCollectionOrganiser)
     ui.AnswerBoxes({ IDYES });
 
     EXPECT_EQ(1, Run());
-    std::string engine;
-    EXPECT_TRUE(ReadSites(CategoryFile("Sports"), &engine).empty());
-    EXPECT_EQ("Index", engine);
-    EXPECT_EQ((std::vector<Site>{ kDaily }), ReadSites(CategoryFile("News")));
+    EXPECT_TRUE(install.ReadCollection(CategoryOf("Sports")).empty());
+    EXPECT_EQ("Index", EngineNameOf(CategoryOf("Sports")));
+    EXPECT_EQ((std::vector<Site>{ kDaily }), install.ReadCollection(CategoryOf("News")));
 }
 
 // Without "index.txt" the list is empty and its buttons disabled; creating

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "Messages.h"
 #include "dialogs/SavedSearchDialog.h"
 

@@ -6,7 +6,7 @@
 
 #include "CString.h"
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "res/DialogIds.h"
 #include "dialogs/EditItemDlg.h"
 #include "dialogs/SiteForm.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "DialogFixture.h"
-#include "DialogIds.h"
+#include "contract/BarIdentity.h"
+#include "res/DialogIds.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/EnginesUpdateDialog.h"
 
@@ -17,7 +18,7 @@ protected:
     std::string Auto()
     {
         std::string value = "<missing>";
-        RegistrySandbox::GetString(HKEY_LOCAL_MACHINE, SettingsStandIn::kProductKey, "Auto", &value);
+        RegistrySandbox::GetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "Auto", &value);
         return value;
     }
 };
@@ -28,9 +29,9 @@ protected:
     void SetMinorVersion(const std::string& minor)
     {
         settings.reset();
-        ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, SettingsStandIn::kProductKey, "VerUpdate",
+        ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "VerUpdate",
                                                minor.c_str()));
-        settings.reset(new SettingsStandIn(install.Path()));
+        settings.reset(new SettingsStandIn(install.SysPath()));
     }
 
     // The version line the box showed.
