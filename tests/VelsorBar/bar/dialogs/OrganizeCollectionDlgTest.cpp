@@ -37,6 +37,16 @@ class OrganizeCollection : public DialogFixture {
 protected:
     std::string Homepage() const { return install.File(kHomepage); }
 
+    // The Add Web Site dialog, filled in with the site and confirmed.
+    void AddWebSite(const Site& site)
+    {
+        ui.Dialog("Add Web Site")
+            .SetText(IDC_SITE_URL, site.link)
+            .SetText(IDC_SITE_NAME, site.headerTitle)
+            .SetText(IDC_SITE_DESCRIPTION, site.description)
+            .Press(IDOK);
+    }
+
     int Run(const std::string& path, const char* name = "Homepage", const char* title = kTitle)
     {
         COrganizeCollectionDlg dialog(path.c_str(), nullptr, name, title);
@@ -147,11 +157,7 @@ TEST_F(OrganizeCollection, AddAppendsAtTheEndAndMakesTheSiteAfterTheCurrentOneCu
         .Do(Shows({ "1. Alpha", "2. Beta", "3. Gamma", "4. Delta", "5. Delta" }, 4))
         .Press(IDOK);
     for (int i = 0; i < 2; ++i) {
-        ui.Dialog("Add Web Site")
-            .SetText(IDC_SITE_URL, delta.link)
-            .SetText(IDC_SITE_NAME, delta.headerTitle)
-            .SetText(IDC_SITE_DESCRIPTION, delta.description)
-            .Press(IDOK);
+        AddWebSite(delta);
     }
 
     EXPECT_EQ(1, Run(Homepage()));
@@ -208,11 +214,7 @@ TEST_F(OrganizeCollection, AddAfterDeletingTheOnlySite)
         .Press(IDC_ORGANIZE_ADD)
         .Do(Shows({ "1. Beta" }, 0))
         .Press(IDOK);
-    ui.Dialog("Add Web Site")
-        .SetText(IDC_SITE_URL, kBeta.link)
-        .SetText(IDC_SITE_NAME, kBeta.headerTitle)
-        .SetText(IDC_SITE_DESCRIPTION, kBeta.description)
-        .Press(IDOK);
+    AddWebSite(kBeta);
 
     EXPECT_EQ(1, Run(Homepage()));
     EXPECT_EQ((std::vector<Site>{ kBeta }), install.ReadCollection(kHomepage));
