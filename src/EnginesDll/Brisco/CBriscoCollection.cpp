@@ -72,11 +72,11 @@ void CBriscoCollection::OnPageElement(IHTMLElement* element, const char* tagName
 
 void CBriscoCollection::WalkTable(IHTMLElement* table, const char* pageURL)
 {
-    IHTMLElementCollection* elements = GetCollection(table);
+    ComPtr<IHTMLElementCollection> elements;
+    elements.Attach(GetCollection(table));
     if (!elements)
         return;
-    ParseResultElements(elements, "TABLE", pageURL);
-    elements->Release();
+    ParseResultElements(elements.Get(), "TABLE", pageURL);
 }
 
 int CBriscoCollection::OnTableElement(IHTMLElement* element, const char* tagName, const CAnsiText& text,

@@ -21,18 +21,6 @@ int HasReadableText(IHTMLElement* element)
     return text.ReadInnerTextOrEmpty(element);
 }
 
-// Item i of a collection as an element; NULL when it cannot be had.
-IHTMLElement* ElementAt(CParseCollection& owner, IHTMLElementCollection* all, long i)
-{
-    IDispatch* item = owner.GetNextElemItem(all, static_cast<int>(i));
-    if (!item)
-        return nullptr;
-    IHTMLElement* element = nullptr;
-    HRESULT hr = item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element));
-    item->Release();
-    return SUCCEEDED(hr) ? element : nullptr;
-}
-
 }  // namespace
 
 CNivraCollection::CNivraCollection() : CParseCollection("Nivra", eSearch), m_afterTable(0)
@@ -95,14 +83,14 @@ void CNivraCollection::ParsePagingForm(IHTMLElement* form, const char* pageURL)
     CAnsiText action;
     if (!action.ReadAttribute(form, "Action"))
         return;
-    IHTMLElementCollection* fields = GetCollection(form);
+    ComPtr<IHTMLElementCollection> fields;
+    fields.Attach(GetCollection(form));
     if (!fields)
         return;
     const char* base = pageURL ? pageURL : "";
     const char* cut = strstr(base, kStartArg);
     std::string next(base, cut ? static_cast<size_t>(cut - base) : strlen(base));
-    int start = AppendInputs(fields, next);
-    fields->Release();
+    int start = AppendInputs(fields.Get(), next);
     if (start > 0)
         GetMembers().SetNextURL(next.c_str());
 }
@@ -117,14 +105,13 @@ int CNivraCollection::AppendInputs(IHTMLElementCollection* fields, std::string& 
         count = 0;
     int start = 0;
     for (long i = 0; i < count; ++i) {
-        IHTMLElement* field = ElementAt(*this, fields, i);
+        ComPtr<IHTMLElement> field = ElementAt(*this, fields, i);
         if (!field)
             break;
         CAnsiText tagName;
-        int readable = tagName.ReadTagName(field);
+        int readable = tagName.ReadTagName(field.Get());
         if (readable && EqualsNoCase(tagName.Get(), "input"))
-            AppendInput(field, next, &start);
-        field->Release();
+            AppendInput(field.Get(), next, &start);
         if (!readable)
             break;
     }

@@ -3,37 +3,7 @@
 #include <mshtml.h>
 #include <new>
 
-namespace {
-
-// Owns a BSTR read from a property.
-class CBstr {
-public:
-    CBstr() : m_text(nullptr) {}
-    ~CBstr() { SysFreeString(m_text); }
-    CBstr(const CBstr&) = delete;
-    CBstr& operator=(const CBstr&) = delete;
-    BSTR* Out() { return &m_text; }
-    BSTR Get() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
-
-// Owns a VARIANT read from getAttribute.
-class CVariant {
-public:
-    CVariant() { VariantInit(&m_value); }
-    ~CVariant() { VariantClear(&m_value); }
-    CVariant(const CVariant&) = delete;
-    CVariant& operator=(const CVariant&) = delete;
-    VARIANT* Out() { return &m_value; }
-    VARIANT& Get() { return m_value; }
-
-private:
-    VARIANT m_value;
-};
-
-}  // namespace
+#include "kit/ComText.h"
 
 void CAnsiText::Free()
 {
@@ -70,7 +40,7 @@ int CAnsiText::AssignBstr(BSTR text, UINT codePage)
 
 int CAnsiText::ReadTagName(IHTMLElement* element)
 {
-    CBstr name;
+    Bstr name;
     Free();
     if (!element || FAILED(element->get_tagName(name.Out())))
         return 0;
@@ -79,7 +49,7 @@ int CAnsiText::ReadTagName(IHTMLElement* element)
 
 int CAnsiText::ReadInnerHtml(IHTMLElement* element, UINT codePage)
 {
-    CBstr html;
+    Bstr html;
     Free();
     if (!element || FAILED(element->get_innerHTML(html.Out())))
         return 0;
@@ -88,7 +58,7 @@ int CAnsiText::ReadInnerHtml(IHTMLElement* element, UINT codePage)
 
 int CAnsiText::ReadInnerText(IHTMLElement* element)
 {
-    CBstr text;
+    Bstr text;
     Free();
     if (!element || FAILED(element->get_innerText(text.Out())))
         return 0;
@@ -97,7 +67,7 @@ int CAnsiText::ReadInnerText(IHTMLElement* element)
 
 int CAnsiText::ReadInnerTextOrEmpty(IHTMLElement* element)
 {
-    CBstr text;
+    Bstr text;
     Free();
     if (!element || FAILED(element->get_innerText(text.Out())))
         return 0;
@@ -109,17 +79,14 @@ int CAnsiText::ReadAttribute(IHTMLElement* element, const char* name)
     Free();
     if (!element || !name)
         return 0;
-    int units = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
-    BSTR attribute = units > 0 ? SysAllocStringLen(nullptr, units - 1) : nullptr;
-    if (!attribute)
+    Bstr attribute = Bstr::FromAnsi(name);
+    if (!attribute.Get())
         return 0;
-    MultiByteToWideChar(CP_ACP, 0, name, -1, attribute, units);
-    CVariant value;
-    HRESULT hr = element->getAttribute(attribute, 0, value.Out());
-    SysFreeString(attribute);
-    if (FAILED(hr) || value.Get().vt == VT_NULL)
+    Variant value;
+    HRESULT hr = element->getAttribute(attribute.Get(), 0, value.Out());
+    if (FAILED(hr) || value.Type() == VT_NULL)
         return 0;
-    if (value.Get().vt != VT_BSTR && FAILED(VariantChangeType(&value.Get(), &value.Get(), 0, VT_BSTR)))
+    if (value.Type() != VT_BSTR && FAILED(value.ChangeType(VT_BSTR)))
         return 0;
-    return AssignBstr(value.Get().bstrVal, CP_ACP);
+    return AssignBstr(V_BSTR(value.Get()), CP_ACP);
 }

@@ -7,8 +7,13 @@
 
 #include "CAnsiText.h"
 #include "ParseCollection.h"
+#include "kit/ComPtr.h"
 
 class CHtmlParser;
+
+// Item i of the collection as an element; empty when the item cannot be
+// had or is no element.
+ComPtr<IHTMLElement> ElementAt(CParseCollection& owner, IHTMLElementCollection* all, long i);
 
 // Calls visit(element, tagName) for every element of all. An item that
 // cannot be had, or is not an element, ends the walk; an element whose tag
@@ -20,23 +25,14 @@ void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit vi
     if (!all || FAILED(all->get_length(&count)))
         count = 0;
     for (long i = 0; i < count; ++i) {
-        IDispatch* item = owner.GetNextElemItem(all, static_cast<int>(i));
-        if (!item)
-            return;
-        IHTMLElement* element = nullptr;
-        HRESULT hr = item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element));
-        item->Release();
-        if (FAILED(hr) || !element)
-            return;
         // Released however the visit ends: Collect's guard may catch an
         // exception thrown inside it.
-        struct Hold {
-            IHTMLElement* element;
-            ~Hold() { element->Release(); }
-        } hold = { element };
+        ComPtr<IHTMLElement> element = ElementAt(owner, all, i);
+        if (!element)
+            return;
         CAnsiText tagName;
-        if (tagName.ReadTagName(element))
-            visit(element, tagName.Get());
+        if (tagName.ReadTagName(element.Get()))
+            visit(element.Get(), tagName.Get());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "Messages.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -74,13 +75,12 @@ void CIndexCollection::Init()
     m_names.Reset();
     CString path;
     path.Format("%sindex.txt", m_folder.GetBuffer(0));
-    FILE* file = fopen(path.GetBuffer(0), "rt");
+    StdFile file(fopen(path.GetBuffer(0), "rt"));
     if (!file)
         return;
     CString name;
-    while (ReadName(file, name))
+    while (ReadName(file.Get(), name))
         m_names.Add(name);
-    fclose(file);
     SetCurrentIndex(0);
 }
 

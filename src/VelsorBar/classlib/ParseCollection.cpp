@@ -4,6 +4,8 @@
 
 #include "Db.h"
 #include "ParseQuery.h"
+#include "kit/ComPtr.h"
+#include "kit/ComText.h"
 
 namespace {
 
@@ -22,33 +24,28 @@ bool TextOf(BSTR text, CString& out)
 // The anchor's innerText; false when it cannot be read or has no text.
 bool ReadInnerText(IHTMLElement* anchor, CString& out)
 {
-    BSTR text = NULL;
-    if (FAILED(anchor->get_innerText(&text)) || text == NULL)
+    Bstr text;
+    if (FAILED(anchor->get_innerText(text.Out())) || text.Get() == NULL)
         return false;
-    bool converted = TextOf(text, out);
-    SysFreeString(text);
-    return converted;
+    return TextOf(text.Get(), out);
 }
 
 // The anchor's href as text; false when it is absent (VT_NULL) or cannot be
 // read, converted or cleared.
 bool ReadHref(IHTMLElement* anchor, CString& out)
 {
-    BSTR name = SysAllocString(L"href");
-    if (name == NULL)
+    Bstr name(L"href");
+    if (name.Get() == NULL)
         return false;
-    VARIANT value;
-    VariantInit(&value);
-    HRESULT hr = anchor->getAttribute(name, 0, &value);
-    SysFreeString(name);
-    if (FAILED(hr))
+    Variant value;
+    if (FAILED(anchor->getAttribute(name.Get(), 0, value.Out())))
         return false;
-    bool read = V_VT(&value) != VT_NULL;
-    if (read && V_VT(&value) != VT_BSTR)
-        read = SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BSTR));
+    bool read = value.Type() != VT_NULL;
+    if (read && value.Type() != VT_BSTR)
+        read = SUCCEEDED(value.ChangeType(VT_BSTR));
     if (read)
-        read = TextOf(V_BSTR(&value), out);
-    return SUCCEEDED(VariantClear(&value)) && read;
+        read = TextOf(V_BSTR(value.Get()), out);
+    return SUCCEEDED(value.Reset()) && read;
 }
 
 bool StartsWith(const char* text, const char* label)
@@ -248,13 +245,10 @@ IDispatch* CParseCollection::GetNextElemItem(IHTMLElementCollection* all, int i)
     VariantInit(&index);
     V_VT(&name) = VT_I4;
     V_I4(&name) = i;
+    // A failed call hands over no reference.
     IDispatch* item = NULL;
-    HRESULT hr = all->item(name, index, &item);
-    if (FAILED(VariantClear(&name)) || FAILED(VariantClear(&index)) || FAILED(hr)) {
-        if (SUCCEEDED(hr) && item != NULL)
-            item->Release();
+    if (FAILED(all->item(name, index, &item)))
         return NULL;
-    }
     return item;
 }
 
@@ -272,12 +266,10 @@ IHTMLElementCollection* CParseCollection::GetCollection(IHTMLElement* element)
 {
     if (element == NULL)
         return NULL;
-    IDispatch* dispatch = NULL;
-    if (FAILED(element->get_all(&dispatch)) || dispatch == NULL)
+    ComPtr<IDispatch> dispatch;
+    if (FAILED(element->get_all(dispatch.Out())) || !dispatch)
         return NULL;
-    IHTMLElementCollection* all = NULL;
-    if (FAILED(dispatch->QueryInterface(__uuidof(IHTMLElementCollection), reinterpret_cast<void**>(&all))))
-        all = NULL;
-    dispatch->Release();
-    return all;
+    ComPtr<IHTMLElementCollection> all;
+    all.QueryFrom(dispatch.Get(), __uuidof(IHTMLElementCollection));
+    return all.Detach();
 }

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "LinkCollector.h"
+#include "kit/ComPtr.h"
+#include "kit/ComText.h"
 #include "Messages.h"
 #include "ObjectURL.h"
 #include "Settings.h"
@@ -25,53 +27,6 @@ const int kNoticeCaption = 70;
 const char kSchemeOnly[] = "http://";
 // The page's address is cut at the first '/' after its scheme.
 const int kSchemeLength = 7;
-
-// Holds one platform reference and releases it when it goes.
-template <class T>
-class ComRef {
-public:
-    ComRef() : m_p(0) {}
-    ~ComRef() { Reset(); }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-
-    T* Get() const { return m_p; }
-    T** Out() { Reset(); return &m_p; }
-    T* operator->() const { return m_p; }
-    explicit operator bool() const { return m_p != 0; }
-    void Reset()
-    {
-        if (m_p)
-            m_p->Release();
-        m_p = 0;
-    }
-
-    template <class Other>
-    HRESULT QueryFrom(Other* source, REFIID iid)
-    {
-        Reset();
-        if (!source)
-            return E_POINTER;
-        return source->QueryInterface(iid, reinterpret_cast<void**>(&m_p));
-    }
-
-private:
-    T* m_p;
-};
-
-class Bstr {
-public:
-    Bstr() : m_b(0) {}
-    ~Bstr() { SysFreeString(m_b); }
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-
-    BSTR* Out() { SysFreeString(m_b); m_b = 0; return &m_b; }
-    BSTR Get() const { return m_b; }
-
-private:
-    BSTR m_b;
-};
 
 // Text in the system code page; false for a missing text.
 bool ToText(BSTR text, CString& out)
@@ -93,10 +48,10 @@ int Notice(int message)
 // range (a control selection) or the text cannot be read.
 bool ReadRangeText(IHTMLSelectionObject* selection, CString& html)
 {
-    ComRef<IDispatch> range;
+    ComPtr<IDispatch> range;
     if (FAILED(selection->createRange(range.Out())) || !range)
         return false;
-    ComRef<IHTMLTxtRange> textRange;
+    ComPtr<IHTMLTxtRange> textRange;
     if (FAILED(textRange.QueryFrom(range.Get(), IID_IHTMLTxtRange)) || !textRange)
         return false;
     Bstr text;
@@ -146,13 +101,13 @@ void AddItems(CObjectsList& list, const CLinkCollector& links)
 
 void ParseFrame(CParseCollection& collection, IUnknown* object)
 {
-    ComRef<IWebBrowser2> browser;
+    ComPtr<IWebBrowser2> browser;
     if (FAILED(browser.QueryFrom(object, IID_IWebBrowser2)) || !browser)
         return;
-    ComRef<IDispatch> document;
+    ComPtr<IDispatch> document;
     if (FAILED(browser->get_Document(document.Out())) || !document)
         return;
-    ComRef<IHTMLDocument2> frameDoc;
+    ComPtr<IHTMLDocument2> frameDoc;
     if (FAILED(frameDoc.QueryFrom(document.Get(), IID_IHTMLDocument2)) || !frameDoc)
         return;
     collection.ParseSelectedCollection(frameDoc.Get());
@@ -163,17 +118,17 @@ void ParseFrame(CParseCollection& collection, IUnknown* object)
 // messages. Finding no selection there is no failure.
 int SearchFrames(CParseCollection& collection, IHTMLDocument2* doc)
 {
-    ComRef<IHTMLFramesCollection2> frames;
+    ComPtr<IHTMLFramesCollection2> frames;
     if (FAILED(doc->get_frames(frames.Out())) || !frames)
         return Notice(kNoLinksSelected);
-    ComRef<IOleContainer> container;
+    ComPtr<IOleContainer> container;
     if (FAILED(container.QueryFrom(doc, IID_IOleContainer)) || !container)
         return Notice(kNoLinksSelected);
-    ComRef<IEnumUnknown> objects;
+    ComPtr<IEnumUnknown> objects;
     if (FAILED(container->EnumObjects(OLECONTF_EMBEDDINGS, objects.Out())) || !objects)
         return Notice(kNoLinksSelected);
     for (;;) {
-        ComRef<IUnknown> object;
+        ComPtr<IUnknown> object;
         ULONG fetched = 0;
         if (objects->Next(1, object.Out(), &fetched) != S_OK || fetched != 1)
             break;
@@ -197,7 +152,7 @@ int ParseSelection(CParseCollection& collection, IHTMLDocument2* doc)
 {
     if (!doc)
         return 0;
-    ComRef<IHTMLSelectionObject> selection;
+    ComPtr<IHTMLSelectionObject> selection;
     if (FAILED(doc->get_selection(selection.Out())) || !selection)
         return Notice(kNoLinksSelected);
     CString type;

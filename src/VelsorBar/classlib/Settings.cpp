@@ -8,6 +8,7 @@
 #include <new>
 
 #include "Messages.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -152,18 +153,16 @@ void CSettings::Load()
 // Reads the product key; 0 when it or its "SysPath" cannot be read.
 int CSettings::LoadProductKey()
 {
-    HKEY key = OpenProductKey(KEY_READ);
-    if (key == NULL)
+    RegKey key(OpenProductKey(KEY_READ));
+    if (!key)
         return 0;
     char value[kLoadValueSize];
-    if (!QueryText(key, "SysPath", value, sizeof value)) {
-        RegCloseKey(key);
+    if (!QueryText(key.Get(), "SysPath", value, sizeof value))
         return 0;
-    }
     m_SysPath = value;
     DerivePaths();
-    ReadProductValues(key);
-    ReadInstallFlag(key);
+    ReadProductValues(key.Get());
+    ReadInstallFlag(key.Get());
     return 1;
 }
 
@@ -203,14 +202,12 @@ void CSettings::ReadProductValues(HKEY key)
 }
 
 // The first start after installation: "Install" begins with '1' and is then
-// reset, so that the next start is an ordinary one. Closes the key.
+// reset, so that the next start is an ordinary one.
 void CSettings::ReadInstallFlag(HKEY key)
 {
     char value[kLoadValueSize];
     m_nFirstRun = 0;
-    int read = QueryText(key, "Install", value, sizeof value);
-    RegCloseKey(key);
-    if (!read || value[0] != '1')
+    if (!QueryText(key, "Install", value, sizeof value) || value[0] != '1')
         return;
     m_nFirstRun = 1;
     WriteSetting("Install", "0");
@@ -220,13 +217,12 @@ void CSettings::ReadIniFile()
 {
     CString path;
     path.Format("%s%s", m_SysPath.Text(), "Velsor.ini");
-    FILE* file = fopen(path.Text(), "r");
-    if (file == NULL)
+    StdFile file(fopen(path.Text(), "r"));
+    if (!file)
         return;
     char line[kIniLineLength + 1];
-    while (fgets(line, sizeof line, file) != NULL)
+    while (fgets(line, sizeof line, file.Get()) != NULL)
         ApplyIniLine(line);
-    fclose(file);
 }
 
 void CSettings::ApplyIniLine(char* line)
@@ -261,17 +257,16 @@ void CSettings::ApplyIniLine(char* line)
 
 void CSettings::ReadBrowserVersion()
 {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
         return;
     char value[kLoadValueSize];
-    if (QueryText(key, "Version", value, sizeof value)) {
+    if (QueryText(key.Get(), "Version", value, sizeof value)) {
         if (value[0] == '5')
             m_nIEVersion = 5;
         else if (value[0] == '4')
             m_nIEVersion = 4;
     }
-    RegCloseKey(key);
 }
 
 HWND CSettings::GetBarWindow() const { return m_hBarWindow; }
@@ -330,12 +325,11 @@ int CSettings::PatchChanged()
 
 int CSettings::ReadPatchSetting(CString& out, int which)
 {
-    HKEY key = OpenProductKey(KEY_READ);
-    if (key == NULL)
+    RegKey key(OpenProductKey(KEY_READ));
+    if (!key)
         return 0;
     char value[SettingSize];
-    int read = QueryText(key, which ? "Patch" : "LastPatch", value, sizeof value);
-    RegCloseKey(key);
+    int read = QueryText(key.Get(), which ? "Patch" : "LastPatch", value, sizeof value);
     if (read)
         out = value;
     return read;
@@ -345,12 +339,11 @@ void CSettings::ReadSetting(const char* name, char* dest)
 {
     if (name == NULL || dest == NULL)
         return;
-    HKEY key = OpenProductKey(KEY_READ);
-    if (key == NULL)
+    RegKey key(OpenProductKey(KEY_READ));
+    if (!key)
         return;
-    if (!QueryText(key, name, dest, SettingSize))
+    if (!QueryText(key.Get(), name, dest, SettingSize))
         dest[0] = '\0';
-    RegCloseKey(key);
 }
 
 void CSettings::WriteSetting(const char* name, const char* text)
@@ -363,12 +356,11 @@ void CSettings::WriteSetting(const char* name, const char* text)
 // 1 when the text was written to the product key.
 int CSettings::WriteProductValue(const char* name, const char* text)
 {
-    HKEY key = OpenProductKey(KEY_WRITE);
-    if (key == NULL)
+    RegKey key(OpenProductKey(KEY_WRITE));
+    if (!key)
         return 0;
-    LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), lstrlenA(text) + 1);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), lstrlenA(text) + 1) ==
+           ERROR_SUCCESS;
 }
 
 HKEY CSettings::OpenProductKey(REGSAM access)

@@ -9,6 +9,8 @@
 
 #include <new>
 
+#include "kit/UniqueHandle.h"
+
 namespace {
 
 // Letters of the view modes, indexed by mode number.
@@ -110,13 +112,11 @@ void CSettings::DetectRightToLeft()
 
 int CSettings::IsWindows95()
 {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kWindowsVersionKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kWindowsVersionKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
         return 0;
     char version[kWindowsVersionSize];
-    int read = QueryText(key, "Version", version, sizeof version);
-    RegCloseKey(key);
-    return read && lstrcmpiA(version, "Windows 95") == 0;
+    return QueryText(key.Get(), "Version", version, sizeof version) && lstrcmpiA(version, "Windows 95") == 0;
 }
 
 // The first language of the user-interface library's version information;
@@ -154,23 +154,22 @@ int CSettings::UiLanguage(WORD* language) const
 // when there is one, else for Hebrew and Arabic.
 int CSettings::ListedRightToLeft(WORD language) const
 {
-    FILE* file = NULL;
+    StdFile file;
     if (!m_SysPath.IsEmpty()) {
         CString path;
         path.Format("%sver.lst", m_SysPath.Text());
-        file = fopen(path.Text(), "r");
+        file.Attach(fopen(path.Text(), "r"));
     }
-    if (file == NULL)
+    if (!file)
         return language == kHebrew || language == kArabic;
     int listed = 0;
     char line[kLanguageLineLength + 1];
-    while (!listed && fgets(line, sizeof line, file) != NULL) {
+    while (!listed && fgets(line, sizeof line, file.Get()) != NULL) {
         char* lineFeed = strchr(line, '\n');
         if (lineFeed != NULL)
             *lineFeed = '\0';
         listed = Decimal(line) == language;
     }
-    fclose(file);
     return listed;
 }
 
@@ -200,11 +199,10 @@ void CSettings::WriteUpdateTime()
 int CSettings::ReadUpdateTime(int& updateTime)
 {
     char text[SettingSize];
-    HKEY key = OpenProductKey(KEY_READ);
-    if (key == NULL)
+    RegKey key(OpenProductKey(KEY_READ));
+    if (!key)
         return 0;
-    int read = QueryText(key, "Update", text, sizeof text);
-    RegCloseKey(key);
+    int read = QueryText(key.Get(), "Update", text, sizeof text);
     if (read)
         updateTime = Decimal(text);
     return read;

@@ -57,16 +57,20 @@ public:
 
     // QueryInterface of source for iid into this holder; E_POINTER for a
     // missing source, and a success without an interface counts as
-    // E_NOINTERFACE, so a success always leaves a pointer here.
+    // E_NOINTERFACE, so a success always leaves a pointer here. A failure
+    // leaves the holder empty whatever the callee wrote: a failed call
+    // hands over no reference.
     HRESULT QueryFrom(IUnknown* source, REFIID iid) noexcept
     {
         Reset();
         if (!source)
             return E_POINTER;
         const HRESULT hr = source->QueryInterface(iid, OutVoid());
-        if (SUCCEEDED(hr) && !m_p)
-            return E_NOINTERFACE;
-        return hr;
+        if (FAILED(hr)) {
+            m_p = nullptr;
+            return hr;
+        }
+        return m_p ? hr : E_NOINTERFACE;
     }
 
     // Hands out a new reference for an out-parameter.

@@ -373,18 +373,9 @@ TEST(Brisco, UnreadableElements)
         SCOPED_TRACE(c.name);
         HtmlDocument page(c.html, kPageURL);
         page.Inject(page.Find(c.tag, 0), c.fault);
-        PluginLibrary library("Brisco");
-        ASSERT_TRUE(library.Ok());
-        CEngineData engine;
-        FillEngine(engine, kSettings);
-        IHTMLElementCollection* all = nullptr;
-        ASSERT_EQ(S_OK, page.Document()->get_all(&all));
         PluginRun run;
-        CollectInto(library, all, &engine, kPageURL, &run);
-        all->Release();
+        EXPECT_TRUE(RunPluginOnPage("Brisco", &kSettings, page, kPageURL, &run));
         EXPECT_EQ(1, run.result);
-        library.Release()();
-        EXPECT_TRUE(page.AllReleased());
         ExpectNumbered(run, c.first, c.items);
     }
 }

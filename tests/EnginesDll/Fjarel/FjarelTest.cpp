@@ -50,20 +50,7 @@ PluginRun RunFjarel(const std::string& html, const PluginSettings& settings = kS
 PluginRun RunPrepared(HtmlDocument& page, const PluginSettings& settings = kSettings)
 {
     PluginRun run;
-    PluginLibrary library("Fjarel");
-    EXPECT_TRUE(library.Ok());
-    IHTMLElementCollection* all = nullptr;
-    if (!library.Ok() || FAILED(page.Document()->get_all(&all)) || !all) {
-        ADD_FAILURE() << "the page cannot be collected";
-        return run;
-    }
-    CEngineData engine;
-    FillEngine(engine, settings);
-    CollectInto(library, all, &engine, kPageURL, &run);
-    all->Release();
-    EXPECT_EQ(1, library.Release()());
-    library.Unload();
-    EXPECT_TRUE(page.AllReleased());
+    EXPECT_TRUE(RunPluginOnPage("Fjarel", &settings, page, kPageURL, &run));
     return run;
 }
 
@@ -330,14 +317,13 @@ TEST(Fjarel, TheResultNumberIsABlankOnceARowIsRead)
 {
     HtmlDocument page(Page(Table(Row(4))), kPageURL);
     {
-        PluginLibrary library("Fjarel");
-        ASSERT_TRUE(library.Ok());
-        IHTMLElementCollection* all = nullptr;
-        ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+        PluginOnPage plugin("Fjarel", page);
+        ASSERT_TRUE(plugin.Ready());
+        IHTMLElementCollection* all = plugin.All();
         CEngineData engine;
         FillEngine(engine, kSettings);
         CParseCollection* collection = nullptr;
-        ASSERT_EQ(1, library.Collect()(all, &engine, 5, &collection, kPageURL));
+        ASSERT_EQ(1, plugin.Library().Collect()(all, &engine, 5, &collection, kPageURL));
         ASSERT_NE(nullptr, collection);
         ASSERT_EQ(1, collection->GetCount());
 
@@ -362,8 +348,7 @@ TEST(Fjarel, TheResultNumberIsABlankOnceARowIsRead)
         EXPECT_STREQ("4.", first->GetNumTitleStr());
         EXPECT_STREQ(" ", again->GetNumTitleStr());
         EXPECT_STREQ("Title 4", again->GetHeaderTitleStr());
-        all->Release();
-        EXPECT_EQ(1, library.Release()());
+        EXPECT_EQ(1, plugin.Library().Release()());
     }
     EXPECT_TRUE(page.AllReleased());
 }

@@ -359,20 +359,11 @@ TEST(Ombrel, PagingLinkTextAndAddress)
         std::string anchor = c.href ? "<A href=\"" + std::string(c.href) + "\">Next</A>" : "<A name=n>Next</A>";
         HtmlDocument page(Page(anchor), kPageURL);
         page.OverrideInnerText(page.Find("A", 0), c.text);
-        PluginLibrary library("Ombrel");
-        ASSERT_TRUE(library.Ok());
-        IHTMLElementCollection* all = nullptr;
-        ASSERT_EQ(S_OK, page.Document()->get_all(&all));
-        CEngineData engine;
-        FillEngine(engine, { { "nxt", "Next" } });
+        const PluginSettings settings = { { "nxt", "Next" } };
         PluginRun run;
-        CollectInto(library, all, &engine, kPageURL, &run);
-        all->Release();
-        EXPECT_EQ(1, library.Release()());
-        library.Unload();
+        ASSERT_TRUE(RunPluginOnPage("Ombrel", &settings, page, kPageURL, &run));
         EXPECT_EQ(c.next, run.hasNext);
         EXPECT_EQ(c.next ? c.href : "", run.nextURL);
-        EXPECT_TRUE(page.AllReleased());
     }
 }
 

@@ -69,20 +69,7 @@ PluginRun RunZorvic(const std::string& html, const PluginSettings& settings = Se
 PluginRun RunOnPage(HtmlDocument& page, const PluginSettings& settings = Settings())
 {
     PluginRun run;
-    {
-        PluginLibrary library("Zorvic");
-        EXPECT_TRUE(library.Ok());
-        IHTMLElementCollection* all = nullptr;
-        EXPECT_EQ(S_OK, page.Document()->get_all(&all));
-        if (!library.Ok() || !all)
-            return run;
-        CEngineData engine;
-        FillEngine(engine, settings);
-        CollectInto(library, all, &engine, kPageURL, &run);
-        all->Release();
-        EXPECT_EQ(1, library.Release()());
-    }
-    EXPECT_TRUE(page.AllReleased());
+    EXPECT_TRUE(RunPluginOnPage("Zorvic", &settings, page, kPageURL, &run));
     EXPECT_EQ(0, page.LiveObjects());
     EXPECT_EQ(1, run.result);
     return run;
@@ -512,10 +499,10 @@ TEST(Zorvic, NullEngineAnswersZeroAndKeepsTheEarlierCollection)
 {
     HtmlDocument page(RowsPage(1, 2), kPageURL);
     {
-        PluginLibrary library("Zorvic");
-        ASSERT_TRUE(library.Ok());
-        IHTMLElementCollection* all = nullptr;
-        ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+        PluginOnPage plugin("Zorvic", page);
+        ASSERT_TRUE(plugin.Ready());
+        const PluginLibrary& library = plugin.Library();
+        IHTMLElementCollection* all = plugin.All();
         CEngineData engine;
         FillEngine(engine, Settings());
         CParseCollection* first = nullptr;
@@ -523,14 +510,13 @@ TEST(Zorvic, NullEngineAnswersZeroAndKeepsTheEarlierCollection)
         ASSERT_NE(nullptr, first);
 
         size_t before = HeapBytesInUse();
-        CParseCollection* out = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
+        CParseCollection* out = kPoisonCollection;
         EXPECT_EQ(0, library.Collect()(all, nullptr, 5, &out, kPageURL));
-        EXPECT_EQ(reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef)), out);
+        EXPECT_EQ(kPoisonCollection, out);
         EXPECT_EQ(before, HeapBytesInUse());
         // The earlier collection is still the module's, whole.
         EXPECT_EQ(2, first->GetCount());
         EXPECT_STREQ((std::string(kSearch) + "41").c_str(), first->GetMembers().GetNextURL());
-        all->Release();
         EXPECT_EQ(1, library.Release()());
         EXPECT_EQ(1, library.Release()());
     }
@@ -578,10 +564,10 @@ TEST(Zorvic, TheWalkNeedsAPageAndAnItemTag)
 {
     HtmlDocument page(RowsPage(1, 2), kPageURL);
     {
-        PluginLibrary library("Zorvic");
-        ASSERT_TRUE(library.Ok());
-        IHTMLElementCollection* all = nullptr;
-        ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+        PluginOnPage plugin("Zorvic", page);
+        ASSERT_TRUE(plugin.Ready());
+        const PluginLibrary& library = plugin.Library();
+        IHTMLElementCollection* all = plugin.All();
         CEngineData engine;
         FillEngine(engine, Settings());
         CParseCollection* collection = nullptr;
@@ -595,7 +581,6 @@ TEST(Zorvic, TheWalkNeedsAPageAndAnItemTag)
         EXPECT_EQ(1, collection->ParseCollection(all, "LI"));
         EXPECT_EQ(0, collection->GetCount());
         EXPECT_STREQ((std::string(kSearch) + "41").c_str(), collection->GetMembers().GetNextURL());
-        all->Release();
         EXPECT_EQ(1, library.Release()());
     }
     EXPECT_TRUE(page.AllReleased());

@@ -46,18 +46,17 @@ TEST_P(PluginFrame, NullEngineAnswersZeroAndLeavesOutAlone)
 
     // Nothing is made for a NULL record: the heap stays as it was.
     HtmlDocument page(ResultPage(), "http://s.example/find?q=red");
-    PluginLibrary library(GetParam());
-    ASSERT_TRUE(library.Ok());
-    IHTMLElementCollection* all = nullptr;
-    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
-    size_t before = HeapBytesInUse();
-    for (int i = 0; i < 20; ++i) {
-        CParseCollection* out = nullptr;
-        EXPECT_EQ(0, library.Collect()(all, nullptr, 5, &out, "http://s.example/find?q=red"));
-        EXPECT_EQ(nullptr, out);
+    {
+        PluginOnPage plugin(GetParam(), page);
+        ASSERT_TRUE(plugin.Ready());
+        size_t before = HeapBytesInUse();
+        for (int i = 0; i < 20; ++i) {
+            CParseCollection* out = nullptr;
+            EXPECT_EQ(0, plugin.Library().Collect()(plugin.All(), nullptr, 5, &out, "http://s.example/find?q=red"));
+            EXPECT_EQ(nullptr, out);
+        }
+        EXPECT_EQ(before, HeapBytesInUse());
     }
-    EXPECT_EQ(before, HeapBytesInUse());
-    all->Release();
     EXPECT_TRUE(page.AllReleased());
 }
 

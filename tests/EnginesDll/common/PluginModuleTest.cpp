@@ -1,16 +1,14 @@
 // The frame of Collect and Release: the engine check, the one collection the
 // module keeps, the module engine's lifetime and the exception guard.
 #include <gtest/gtest.h>
-#include <cstdint>
 #include <new>
 
 #include "EngineData.h"
 #include "ParseCollection.h"
 #include "PluginModule.h"
+#include "plugin/PluginLoader.h"
 
 namespace {
-
-CParseCollection* const kPoison = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
 
 // Counts the collections alive and the deletions.
 struct CountedCollection : CParseCollection {
@@ -41,13 +39,13 @@ protected:
 
 TEST_F(PluginModule, NullEngineMakesNothingAndLeavesOutAlone)
 {
-    CParseCollection* out = kPoison;
+    CParseCollection* out = kPoisonCollection;
     bool walked = false;
     EXPECT_EQ(0, CollectPage<CountedCollection>(nullptr, &out, [&](CountedCollection&) {
         walked = true;
         return 1;
     }));
-    EXPECT_EQ(kPoison, out);
+    EXPECT_EQ(kPoisonCollection, out);
     EXPECT_FALSE(walked);
     EXPECT_EQ(0, CountedCollection::alive);
 }
@@ -55,7 +53,7 @@ TEST_F(PluginModule, NullEngineMakesNothingAndLeavesOutAlone)
 TEST_F(PluginModule, TheEngineIsTheModuleEngineOnlyDuringTheWalk)
 {
     CEngineData engine;
-    CParseCollection* out = kPoison;
+    CParseCollection* out = kPoisonCollection;
     CEngineData* seen = nullptr;
     CountedCollection* walkedOn = nullptr;
     EXPECT_EQ(1, CollectPage<CountedCollection>(&engine, &out, [&](CountedCollection& collection) {
@@ -92,9 +90,9 @@ TEST_F(PluginModule, ALaterCollectDeletesTheEarlierCollection)
 TEST_F(PluginModule, ARefusedPageKeepsTheCollectionUntilRelease)
 {
     CEngineData engine;
-    CParseCollection* out = kPoison;
+    CParseCollection* out = kPoisonCollection;
     EXPECT_EQ(0, CollectPage<CountedCollection>(&engine, &out, [](CountedCollection&) { return 0; }));
-    EXPECT_EQ(kPoison, out);
+    EXPECT_EQ(kPoisonCollection, out);
     EXPECT_EQ(1, CountedCollection::alive);
     EXPECT_EQ(nullptr, ModuleEngine());
     Release();
@@ -104,12 +102,12 @@ TEST_F(PluginModule, ARefusedPageKeepsTheCollectionUntilRelease)
 TEST_F(PluginModule, NoExceptionLeavesCollect)
 {
     CEngineData engine;
-    CParseCollection* out = kPoison;
+    CParseCollection* out = kPoisonCollection;
     int result = -1;
     EXPECT_NO_THROW(result = CollectPage<CountedCollection>(&engine, &out, [](CountedCollection&) -> int {
         throw std::bad_alloc();
     }));
     EXPECT_EQ(0, result);
-    EXPECT_EQ(kPoison, out);
+    EXPECT_EQ(kPoisonCollection, out);
     EXPECT_EQ(nullptr, ModuleEngine());
 }

@@ -114,20 +114,17 @@ PluginRun Collect(const char* plugin, const PluginSettings& settings, const std:
 {
     HtmlDocument page(html, pageURL);
     PluginRun run;
+    if (!recased) {
+        EXPECT_TRUE(RunPluginOnPage(plugin, &settings, page, pageURL, &run));
+        return run;
+    }
     PluginLibrary library(plugin);
     EXPECT_TRUE(library.Ok());
     CEngineData engine;
     FillEngine(engine, settings);
-    if (recased) {
-        RecasedCollection all(page);
-        CollectInto(library, &all, &engine, pageURL, &run);
-        EXPECT_TRUE(all.Balanced());
-    } else {
-        IHTMLElementCollection* all = nullptr;
-        EXPECT_EQ(S_OK, page.Document()->get_all(&all));
-        CollectInto(library, all, &engine, pageURL, &run);
-        all->Release();
-    }
+    RecasedCollection all(page);
+    CollectInto(library, &all, &engine, pageURL, &run);
+    EXPECT_TRUE(all.Balanced());
     library.Release()();
     EXPECT_TRUE(page.AllReleased());
     return run;

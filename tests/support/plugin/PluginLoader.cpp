@@ -11,9 +11,9 @@
 #include "ParseCollection.h"
 #include "system/TestFiles.h"
 
-namespace {
+CParseCollection* const kPoisonCollection = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
 
-CParseCollection* const kPoison = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
+namespace {
 
 using Setter = void (CEngineData::*)(const char*);
 
@@ -95,38 +95,56 @@ void PluginLibrary::Unload()
     m_release = nullptr;
 }
 
+PluginOnPage::PluginOnPage(const std::string& name, HtmlDocument& page) : m_name(name), m_library(name)
+{
+    if (m_library.Ok())
+        page.Document()->get_all(m_all.Out());
+}
+
+::testing::AssertionResult PluginOnPage::Ready() const
+{
+    if (!m_library.Ok())
+        return ::testing::AssertionFailure() << m_name << ".dll cannot be loaded or lacks Collect/Release";
+    if (!m_all)
+        return ::testing::AssertionFailure() << "the page has no element collection";
+    return ::testing::AssertionSuccess();
+}
+
 void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine,
                  const char* pageURL, PluginRun* run)
 {
-    CParseCollection* out = kPoison;
+    CParseCollection* out = kPoisonCollection;
     run->result = library.Collect()(all, engine, 5, &out, pageURL);
-    run->outWritten = out != kPoison;
+    run->outWritten = out != kPoisonCollection;
     run->outNull = out == nullptr;
     if (run->outWritten && out)
         ReadCollection(out, run);
 }
 
-::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings* settings,
-                                     const std::string& html, const std::string& pageURL, PluginRun* run)
+::testing::AssertionResult RunPluginOnPage(const std::string& name, const PluginSettings* settings,
+                                           HtmlDocument& page, const std::string& pageURL, PluginRun* run)
 {
     *run = PluginRun();
-    HtmlDocument page(html, pageURL);
     {
-        PluginLibrary library(name);
-        if (!library.Ok())
-            return ::testing::AssertionFailure() << name << ".dll cannot be loaded or lacks Collect/Release";
-        IHTMLElementCollection* all = nullptr;
-        if (FAILED(page.Document()->get_all(&all)) || !all)
-            return ::testing::AssertionFailure() << "the page has no element collection";
+        PluginOnPage plugin(name, page);
+        ::testing::AssertionResult ready = plugin.Ready();
+        if (!ready)
+            return ready;
         CEngineData engine;
         if (settings)
             FillEngine(engine, *settings);
-        CollectInto(library, all, settings ? &engine : nullptr, pageURL.c_str(), run);
-        all->Release();
-        if (library.Release()() != 1)
+        CollectInto(plugin.Library(), plugin.All(), settings ? &engine : nullptr, pageURL.c_str(), run);
+        if (plugin.Library().Release()() != 1)
             return ::testing::AssertionFailure() << "Release did not answer 1";
     }
     return page.AllReleased();
+}
+
+::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings* settings,
+                                     const std::string& html, const std::string& pageURL, PluginRun* run)
+{
+    HtmlDocument page(html, pageURL);
+    return RunPluginOnPage(name, settings, page, pageURL, run);
 }
 
 size_t HeapBytesInUse()

@@ -13,13 +13,20 @@
 #pragma once
 
 #include <windows.h>
+#include <mshtml.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-struct IHTMLElementCollection;
+#include "kit/ComPtr.h"
+
 class CEngineData;
 class CParseCollection;
+class HtmlDocument;
+
+// What Collect's out argument holds before a call, so that an untouched one
+// shows.
+extern CParseCollection* const kPoisonCollection;
 
 // The two exports as the bar binds them.
 typedef int (__cdecl* CollectProc)(IHTMLElementCollection* all, CEngineData* engine, int ieVersion,
@@ -79,14 +86,47 @@ private:
     ReleaseProc m_release = nullptr;
 };
 
+// A plug-in library loaded with a page's element collection at hand, for
+// tests that call Collect themselves. The collection is given back when the
+// object goes; whether the page got every reference back is the caller's to
+// check after that.
+//
+//     HtmlDocument page(html, pageURL);
+//     {
+//         PluginOnPage plugin("Zorvic", page);
+//         ASSERT_TRUE(plugin.Ready());
+//         plugin.Library().Collect()(plugin.All(), &engine, 5, &out, pageURL);
+//     }
+//     EXPECT_TRUE(page.AllReleased());
+class PluginOnPage {
+public:
+    PluginOnPage(const std::string& name, HtmlDocument& page);
+
+    // Fails when the library cannot be used or the page gives no element
+    // collection.
+    ::testing::AssertionResult Ready() const;
+    const PluginLibrary& Library() const { return m_library; }
+    IHTMLElementCollection* All() const { return m_all.Get(); }
+
+private:
+    std::string m_name;
+    PluginLibrary m_library;
+    ComPtr<IHTMLElementCollection> m_all;
+};
+
 // Calls Collect with *out poisoned first, and copies what the collection
 // it handed out holds into run.
 void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine,
                  const char* pageURL, PluginRun* run);
 
-// The whole round with a fresh library and page. settings NULL passes a
-// NULL engine record. Fails when the library cannot be used or a
-// reference taken on the page is not given back exactly once.
+// The whole round with a fresh library over a page the caller prepared
+// (faults, overrides). settings NULL passes a NULL engine record. Fails when
+// the library cannot be used, Release does not answer 1 or a reference
+// taken on the page is not given back exactly once.
+::testing::AssertionResult RunPluginOnPage(const std::string& name, const PluginSettings* settings,
+                                           HtmlDocument& page, const std::string& pageURL, PluginRun* run);
+
+// The same round over a fresh page made of html.
 ::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings* settings,
                                      const std::string& html, const std::string& pageURL, PluginRun* run);
 inline ::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings& settings,

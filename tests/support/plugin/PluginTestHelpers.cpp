@@ -1,7 +1,6 @@
 #include "PluginTestHelpers.h"
 
 #include <gtest/gtest.h>
-#include <cstdint>
 
 #include "EngineData.h"
 #include "html/HtmlDocument.h"
@@ -55,28 +54,24 @@ std::vector<PluginItem> ItemsFor(const std::vector<int>& numbers, PluginItem (*m
                                                    const std::string& html, const std::string& pageURL,
                                                    HandedOutCollection* collection)
 {
-    CParseCollection* const poison = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
     HtmlDocument page(html, pageURL);
     {
-        PluginLibrary library(name);
-        if (!library.Ok())
-            return ::testing::AssertionFailure() << name << ".dll cannot be loaded or lacks Collect/Release";
-        IHTMLElementCollection* all = nullptr;
-        if (FAILED(page.Document()->get_all(&all)) || !all)
-            return ::testing::AssertionFailure() << "the page has no element collection";
+        PluginOnPage plugin(name, page);
+        ::testing::AssertionResult ready = plugin.Ready();
+        if (!ready)
+            return ready;
         CEngineData engine;
         FillEngine(engine, settings);
-        CParseCollection* out = poison;
-        int result = library.Collect()(all, &engine, 6, &out, pageURL.c_str());
-        all->Release();
+        CParseCollection* out = kPoisonCollection;
+        int result = plugin.Library().Collect()(plugin.All(), &engine, 6, &out, pageURL.c_str());
         if (result != 1)
             return ::testing::AssertionFailure() << "Collect answered " << result;
-        if (out == poison || !out)
+        if (out == kPoisonCollection || !out)
             return ::testing::AssertionFailure() << "Collect handed out no collection";
         collection->engineName = out->GetEngineName() ? out->GetEngineName() : "";
         collection->type = out->GetType();
         collection->count = out->GetCount();
-        if (library.Release()() != 1)
+        if (plugin.Library().Release()() != 1)
             return ::testing::AssertionFailure() << "Release did not answer 1";
     }
     return page.AllReleased();
@@ -88,19 +83,15 @@ std::vector<PluginItem> ItemsFor(const std::vector<int>& numbers, PluginItem (*m
 {
     HtmlDocument page(html, pageURL);
     {
-        PluginLibrary library(name);
-        if (!library.Ok())
-            return ::testing::AssertionFailure() << name << ".dll cannot be loaded or lacks Collect/Release";
+        PluginOnPage plugin(name, page);
+        ::testing::AssertionResult ready = plugin.Ready();
+        if (!ready)
+            return ready;
         CEngineData engine;
         FillEngine(engine, settings);
-        CollectInto(library, nullptr, &engine, pageURL.c_str(), withoutPage);
-
-        IHTMLElementCollection* all = nullptr;
-        if (FAILED(page.Document()->get_all(&all)) || !all)
-            return ::testing::AssertionFailure() << "the page has no element collection";
-        CollectInto(library, all, &engine, nullptr, withoutAddress);
-        all->Release();
-        if (library.Release()() != 1)
+        CollectInto(plugin.Library(), nullptr, &engine, pageURL.c_str(), withoutPage);
+        CollectInto(plugin.Library(), plugin.All(), &engine, nullptr, withoutAddress);
+        if (plugin.Library().Release()() != 1)
             return ::testing::AssertionFailure() << "Release did not answer 1";
     }
     return page.AllReleased();

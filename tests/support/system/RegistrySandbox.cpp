@@ -7,11 +7,10 @@ namespace {
 
 const char kSandboxRoot[] = "Software\\VelsorTests";
 
-HKEY CreateKey(HKEY root, const std::string& path)
+RegKey CreateKey(HKEY root, const std::string& path)
 {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return nullptr;
+    RegKey key;
+    RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(), nullptr);
     return key;
 }
 
@@ -29,54 +28,42 @@ RegistrySandbox::RegistrySandbox()
     m_user = CreateKey(HKEY_CURRENT_USER, base + "\\User");
     if (!Ok())
         return;
-    RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_machine);
-    RegOverridePredefKey(HKEY_CURRENT_USER, m_user);
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_machine.Get());
+    RegOverridePredefKey(HKEY_CURRENT_USER, m_user.Get());
 }
 
 RegistrySandbox::~RegistrySandbox()
 {
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    if (m_machine)
-        RegCloseKey(m_machine);
-    if (m_user)
-        RegCloseKey(m_user);
-    HKEY root = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSandboxRoot, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS)
+    m_machine.Reset();
+    m_user.Reset();
+    RegKey root;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSandboxRoot, 0, KEY_ALL_ACCESS, root.Out()) != ERROR_SUCCESS)
         return;
-    SHDeleteKeyA(root, m_name.c_str());
-    RegCloseKey(root);
+    SHDeleteKeyA(root.Get(), m_name.c_str());
 }
 
 bool RegistrySandbox::SetString(HKEY root, const char* path, const char* name, const char* value)
 {
-    HKEY key = CreateKey(root, path);
-    if (!key)
-        return false;
-    LONG rc = RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)value, lstrlenA(value) + 1);
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS;
+    RegKey key = CreateKey(root, path);
+    return key && RegSetValueExA(key.Get(), name, 0, REG_SZ, (const BYTE*)value, lstrlenA(value) + 1) == ERROR_SUCCESS;
 }
 
 bool RegistrySandbox::SetDword(HKEY root, const char* path, const char* name, DWORD value)
 {
-    HKEY key = CreateKey(root, path);
-    if (!key)
-        return false;
-    LONG rc = RegSetValueExA(key, name, 0, REG_DWORD, (const BYTE*)&value, sizeof(value));
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS;
+    RegKey key = CreateKey(root, path);
+    return key && RegSetValueExA(key.Get(), name, 0, REG_DWORD, (const BYTE*)&value, sizeof(value)) == ERROR_SUCCESS;
 }
 
 bool RegistrySandbox::GetString(HKEY root, const char* path, const char* name, std::string* value)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    RegKey key;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
         return false;
     char buffer[4096];
     DWORD size = sizeof(buffer) - 1, type = 0;
-    LONG rc = RegQueryValueExA(key, name, nullptr, &type, (BYTE*)buffer, &size);
-    RegCloseKey(key);
+    LONG rc = RegQueryValueExA(key.Get(), name, nullptr, &type, (BYTE*)buffer, &size);
     if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return false;
     buffer[size] = '\0';
@@ -86,9 +73,6 @@ bool RegistrySandbox::GetString(HKEY root, const char* path, const char* name, s
 
 bool RegistrySandbox::KeyExists(HKEY root, const char* path)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    RegKey key;
+    return RegOpenKeyExA(root, path, 0, KEY_READ, key.Out()) == ERROR_SUCCESS;
 }

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <string>
 
+#include "kit/UniqueHandle.h"
+
 class RegistrySandbox {
 public:
     RegistrySandbox();
@@ -24,6 +26,6 @@ public:
 
 private:
     std::string m_name;
-    HKEY m_machine = nullptr;
-    HKEY m_user = nullptr;
+    RegKey m_machine;
+    RegKey m_user;
 };
