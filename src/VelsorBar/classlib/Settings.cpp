@@ -67,6 +67,10 @@ int MinutesToSeconds(int minutes)
     return minutes * 60;
 }
 
+// The settings Instance made, which the library owns until it frees them
+// or hands them to a caller of ReplaceInstance.
+CSettings* g_madeByInstance = NULL;
+
 }  // namespace
 
 CSettings* CSettings::s_pInstance = NULL;
@@ -81,13 +85,24 @@ CSettings* CSettings::Instance()
     } catch (const std::bad_alloc&) {
         s_pInstance = NULL;
     }
+    g_madeByInstance = s_pInstance;
     return s_pInstance;
+}
+
+void CSettings::FreeInstance()
+{
+    if (s_pInstance == NULL || s_pInstance != g_madeByInstance)
+        return;
+    delete s_pInstance;
+    s_pInstance = NULL;
+    g_madeByInstance = NULL;
 }
 
 CSettings* CSettings::ReplaceInstance(CSettings* settings)
 {
     CSettings* previous = s_pInstance;
     s_pInstance = settings;
+    g_madeByInstance = NULL;
     return previous;
 }
 

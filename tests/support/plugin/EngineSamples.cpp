@@ -1,5 +1,7 @@
 #include "EngineSamples.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 const char kTableOpen[] = "<TABLE><TBODY><TR><TD>";
@@ -365,4 +367,14 @@ const std::vector<EngineSample>& EngineSamples()
           ZorvicPage, ZorvicItem, ItemURL::AsExpected, "http://search.zorvic.example/search?p=red+car&b=41" },
     };
     return samples;
+}
+
+const EngineSample& EngineSampleOf(const std::string& name)
+{
+    for (const EngineSample& sample : EngineSamples()) {
+        if (name == sample.name)
+            return sample;
+    }
+    ADD_FAILURE() << "no sample page for " << name;
+    return EngineSamples().front();
 }

@@ -34,6 +34,9 @@ struct EngineSample {
 };
 
 const std::vector<EngineSample>& EngineSamples();
+// The sample of the plug-in called name; a test failure and the first
+// sample when there is none.
+const EngineSample& EngineSampleOf(const std::string& name);
 
 // The page of results first to last with the sample's next-page link.
 std::string SamplePage(const EngineSample& sample, int first, int last, int depth = 0);

@@ -1,0 +1,92 @@
+// VelsorBar.dll loaded, used and unloaded by a process that holds it only
+// for that while, as the browser does: it loads the library when a bar
+// opens and unloads it when the last bar closes, many times a day. This
+// program does not link the library; it reaches the catalogue and the
+// settings through their exports.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "system/ProcessFootprint.h"
+#include "system/RegistrySandbox.h"
+#include "system/TestFiles.h"
+
+namespace {
+
+class CMessages;
+class CSettings;
+
+typedef CMessages* (*CatalogueInstanceProc)(HINSTANCE module);
+typedef const char*(__thiscall* GetMessageProc)(const CMessages* catalogue, int id);
+typedef CSettings* (*SettingsInstanceProc)();
+typedef const char*(__thiscall* GetProgramVersionProc)(const CSettings* settings);
+
+template <class Proc>
+Proc Export(HMODULE library, const char* name)
+{
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// What one bar's life asks of the library: the product name from the
+// catalogue and the program version from the settings.
+struct LibraryUse {
+    std::string productName;
+    std::string programVersion;
+};
+
+LibraryUse LoadUseAndUnload()
+{
+    LibraryUse use;
+    HMODULE library = LoadLibraryA(BinPath("VelsorBar.dll").c_str());
+    if (!library)
+        return use;
+    auto catalogue = Export<CatalogueInstanceProc>(library, "_ZN9CMessages8InstanceEP11HINSTANCE__");
+    auto message = Export<GetMessageProc>(library, "_ZNK9CMessages11GetMessageAEi");
+    auto settings = Export<SettingsInstanceProc>(library, "_ZN9CSettings8InstanceEv");
+    auto version = Export<GetProgramVersionProc>(library, "_ZNK9CSettings17GetProgramVersionEv");
+    if (catalogue && message && catalogue(nullptr))
+        use.productName = message(catalogue(nullptr), 1);
+    if (settings && version && settings())
+        use.programVersion = version(settings());
+    FreeLibrary(library);
+    return use;
+}
+
+// The system libraries VelsorBar.dll imports stay loaded in the browser
+// whatever the bars do; held here too, so that each round loads and unloads
+// the library alone.
+void HoldSystemLibraries()
+{
+    for (const char* name : { "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+                              "version.dll" })
+        LoadLibraryA(name);
+}
+
+}  // namespace
+
+TEST(LibraryUnload, TwoThousandLoadsLeaveNothingBehind)
+{
+    ASSERT_EQ(nullptr, GetModuleHandleA("VelsorBar.dll")) << "this program must not hold the library";
+    RegistrySandbox registry;
+    HoldSystemLibraries();
+    const int rounds = 2000;
+    const int checkEvery = 100;
+    LibraryUse first = LoadUseAndUnload();
+    ASSERT_EQ("Velsor", first.productName);
+    ASSERT_EQ("2.08", first.programVersion);
+    ASSERT_EQ(nullptr, GetModuleHandleA("VelsorBar.dll")) << "the library is unloaded";
+
+    ProcessFootprint before = ProcessFootprint::Now();
+    for (int i = 1; i <= rounds; ++i) {
+        LibraryUse use = LoadUseAndUnload();
+        ASSERT_EQ("Velsor", use.productName) << "round " << i;
+        if (i % checkEvery == 0)
+            ASSERT_EQ(before.freeTlsIndexes, FreeTlsIndexes()) << "after " << i << " rounds";
+    }
+    ProcessFootprint after = ProcessFootprint::Now();
+    EXPECT_EQ(before.heapBytes, after.heapBytes);
+    // The platform's own records may move by a few bytes, never by a
+    // round's worth each time.
+    EXPECT_LT(after.processHeapBytes, before.processHeapBytes + rounds * 4);
+}
