@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CBriscoParser.h"
 #include "PagingLink.h"
 
@@ -32,12 +33,14 @@ private:
 
     void OnPageElement(IHTMLElement* element, const char* tagName, const char* pageURL);
     // 0 when the table's walk ends here.
-    int OnTableElement(IHTMLElement* element, const char* tagName, const CAnsiText& text, int* prefixTotal);
+    int OnTableElement(IHTMLElement* element, const char* tagName, int* prefixTotal);
+    int TextReadable(IHTMLElement* element) const;
     int OnRow(IHTMLElement* row, const CAnsiText& text, int* prefixTotal);
     void WalkTable(IHTMLElement* table, const char* pageURL);
     void TransferOnce();
 
     CBriscoParser m_parser;
+    ParsedMarkup m_parsedMarkup;
     int m_parsed;
     int m_transferred;
     CPagingState m_paging;

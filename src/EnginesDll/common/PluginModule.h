@@ -8,7 +8,9 @@
 
 #include <new>
 
-class CParseCollection;
+#include "ParseCollection.h"
+#include "RepeatedItems.h"
+
 class CEngineData;
 
 CEngineData* ModuleEngine();
@@ -29,8 +31,9 @@ void SetModuleCollection(CParseCollection* collection);
 
 // The body of every plug-in's Collect: checks the engine record, replaces
 // the module collection by a new TCollection, runs walk(collection) with the
-// module engine set, and hands the collection out. walk answers 0 when the
-// page must not be collected. Nothing throws out of it.
+// module engine set, and hands the collection out without items that repeat
+// earlier ones. walk answers 0 when the page must not be collected. Nothing
+// throws out of it.
 template <class TCollection, class Walk>
 int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
 {
@@ -45,6 +48,7 @@ int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
         CModuleEngineScope scope(engine);
         if (!walk(*collection))
             return 0;
+        DropRepeatedItems(collection->GetMembers());
         if (out)
             *out = collection;
         return 1;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "system/MsgBoxCatcher.h"
 #include "system/ProcessFootprint.h"
 #include "system/RegistrySandbox.h"
 #include "system/TestFiles.h"
@@ -68,7 +69,12 @@ void HoldSystemLibraries()
 TEST(LibraryUnload, TwoThousandLoadsLeaveNothingBehind)
 {
     ASSERT_EQ(nullptr, GetModuleHandleA("VelsorBar.dll")) << "this program must not hold the library";
+    // An installed product: settings without their key would report a
+    // broken installation in a box.
     RegistrySandbox registry;
+    ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", "SysPath",
+                                           BinPath("").c_str()));
+    MsgBoxCatcher catcher;
     HoldSystemLibraries();
     const int rounds = 2000;
     const int checkEvery = 100;
@@ -89,4 +95,5 @@ TEST(LibraryUnload, TwoThousandLoadsLeaveNothingBehind)
     // The platform's own records may move by a few bytes, never by a
     // round's worth each time.
     EXPECT_LT(after.processHeapBytes, before.processHeapBytes + rounds * 4);
+    EXPECT_EQ(0u, catcher.Count());
 }

@@ -205,14 +205,14 @@ PluginItem OrvikItem(int n)
     return { Site(n), Site(n), "Title " + Number(n), "About " + Number(n) + ". " + Site(n), Number(n) + "." };
 }
 
-// Pelton: one cell a result.
+// Pelton: the results in one cell.
 std::string PeltonPage(int first, int last, int depth, const std::string& next)
 {
-    std::string rows = Each(first, last, [](int n) {
-        return "<TR><TD><FONT size=-1>" + Number(n) + ".&nbsp;<A href=\"" + Site(n) + "\">Title " + Number(n) +
-               "</A></FONT><BR><FONT size=-1>About " + Number(n) + ". <BR>" + Site(n) + "</FONT></TD></TR>";
+    std::string results = Each(first, last, [](int n) {
+        return "<FONT size=-1>" + Number(n) + ".&nbsp;<A href=\"" + Site(n) + "\">Title " + Number(n) +
+               "</A></FONT><BR><FONT size=-1>About " + Number(n) + ". <BR>" + Site(n) + "</FONT>";
     });
-    return PluginPage("Pelton", InTables("<TABLE><TBODY>" + rows + "</TBODY></TABLE>", depth) + Link(next, "page"));
+    return PluginPage("Pelton", InTables(InTables(results, 1), depth) + Link(next, "page"));
 }
 
 PluginItem PeltonItem(int n)
@@ -313,6 +313,16 @@ std::string Nest(const std::string& html, const std::string& open, const std::st
     return nested;
 }
 
+std::string InLayoutTables(const std::string& page, int depth)
+{
+    size_t body = page.find("<BODY>");
+    size_t bodyEnd = page.rfind("</BODY>");
+    if (body == std::string::npos || bodyEnd == std::string::npos)
+        return page;
+    body += 6;
+    return page.substr(0, body) + InTables(page.substr(body, bodyEnd - body), depth) + page.substr(bodyEnd);
+}
+
 std::string SamplePage(const EngineSample& sample, int first, int last, int depth)
 {
     return sample.page(first, last, depth, sample.nextHref);
@@ -321,50 +331,55 @@ std::string SamplePage(const EngineSample& sample, int first, int last, int dept
 const std::vector<EngineSample>& EngineSamples()
 {
     static const std::vector<EngineSample> samples = {
-        { "Brisco", { { "name", "Brisco" } }, "http://search.brisco.example/umbrella.asp?qry=red+car&base=20",
-          BriscoPage, BriscoItem, ItemURL::AsExpected,
-          "http://search.brisco.example/umbrella.asp?qry=red+car&base=30" },
+        { "Brisco", { { "name", "Brisco" } },
+          "http://search.brisco.example/umbrella.asp?qry=red+car&base=20", BriscoPage, BriscoItem,
+          "http://search.brisco.example/umbrella.asp?qry=red+car&base=30", false, 1 },
         { "Dravel", { { "name", "Dravel" }, { "ele", "TABLE" } },
-          "http://search.dravel.example/search?query=red+car&start=20", DravelPage, DravelItem, ItemURL::AsExpected,
-          "http://search.dravel.example/search?query=red+car&start=30" },
+          "http://search.dravel.example/search?query=red+car&start=20", DravelPage, DravelItem,
+          "http://search.dravel.example/search?query=red+car&start=30", false, 1 },
         { "Fennix", { { "name", "Fennix" } },
           "http://search.fennix.example/results/default.asp?query=red+car&first=11", FennixPage, FennixItem,
-          ItemURL::AsExpected, "http://search.fennix.example/results/default.asp?query=red+car&first=21" },
+          "http://search.fennix.example/results/default.asp?query=red+car&first=21", false, 1 },
         { "Fjarel", { { "name", "Fjarel" }, { "nxt", "Next" }, { "prv", "Prev" } },
           "http://search.fjarel.example/cgi/search?q=bird+houses&first=11", FjarelPage, FjarelItem,
-          ItemURL::AsExpected, "http://search.fjarel.example/cgi/search?q=bird+houses&first=21" },
+          "http://search.fjarel.example/cgi/search?q=bird+houses&first=21", false, 1 },
         { "Holvane", { { "name", "Holvane" }, { "q", "q" }, { "ele", "OL" }, { "nxt", "Next" }, { "prv", "Previous" } },
-          "http://search.holvane.example/search?q=red+car&start=10", HolvanePage, HolvaneItem, ItemURL::AsExpected,
-          "http://search.holvane.example/search?q=red+car&start=20" },
+          "http://search.holvane.example/search?q=red+car&start=10", HolvanePage, HolvaneItem,
+          "http://search.holvane.example/search?q=red+car&start=20", false, 1 },
         { "Kelvane", { { "name", "Kelvane" }, { "ele", "Table" } },
-          "http://search.kelvane.example/search?key=red+car&skip=20", KelvanePage, KelvaneItem, ItemURL::AsExpected,
-          "http://search.kelvane.example/search?key=red+car&skip=30" },
-        { "Nivra", { { "name", "Nivra" } }, "http://search.nivra.example/search?q=red+car&start=10&fs=web", NivraPage,
-          NivraItem, ItemURL::AsExpected, "http://search.nivra.example/search?q=red+car&start=20" },
+          "http://search.kelvane.example/search?key=red+car&skip=20", KelvanePage, KelvaneItem,
+          "http://search.kelvane.example/search?key=red+car&skip=30", false, 1 },
+        { "Nivra", { { "name", "Nivra" } },
+          "http://search.nivra.example/search?q=red+car&start=10&fs=web", NivraPage, NivraItem,
+          "http://search.nivra.example/search?q=red+car&start=20", true, 1 },
         { "Ombrel", { { "name", "Ombrel" }, { "nxt", "Next" }, { "prv", "Previous" } },
-          "http://search.ombrel.example/search?q=garden+tools&first=11", OmbrelPage, OmbrelItem, ItemURL::AsExpected,
-          "http://search.ombrel.example/search?q=garden+tools&first=21" },
-        { "Orvik", { { "name", "Orvik" }, { "q", "query" } }, "http://search.orvik.example/web?query=red+car&first=11",
-          OrvikPage, OrvikItem, ItemURL::AsExpected, "http://search.orvik.example/web?query=red+car&first=21" },
+          "http://search.ombrel.example/search?q=garden+tools&first=11", OmbrelPage, OmbrelItem,
+          "http://search.ombrel.example/search?q=garden+tools&first=21", false, 1 },
+        { "Orvik", { { "name", "Orvik" }, { "q", "query" } },
+          "http://search.orvik.example/web?query=red+car&first=11", OrvikPage, OrvikItem,
+          "http://search.orvik.example/web?query=red+car&first=21", false, 6 },
         { "Pelton", { { "name", "Pelton" }, { "q", "p" }, { "prv", "b" }, { "nxt", "Next" }, { "ele", "TD" } },
-          "http://search.pelton.example/pelton/query?p=red+car&b=10", PeltonPage, PeltonItem, ItemURL::AsExpected,
-          "http://search.pelton.example/pelton/query?p=red+car&b=20" },
-        { "Quarn", { { "name", "Quarn" }, { "q", "q" } }, "http://search.quarn.example/search?q=red+car&page=2",
-          QuarnPage, QuarnItem, ItemURL::AsExpected, "http://search.quarn.example/search?q=red+car&page=3" },
+          "http://search.pelton.example/pelton/query?p=red+car&b=10", PeltonPage, PeltonItem,
+          "http://search.pelton.example/pelton/query?p=red+car&b=20", false, 1 },
+        { "Quarn", { { "name", "Quarn" }, { "q", "q" } },
+          "http://search.quarn.example/search?q=red+car&page=2", QuarnPage, QuarnItem,
+          "http://search.quarn.example/search?q=red+car&page=3", false, 2 },
         { "Sundrake",
           { { "name", "Sundrake" }, { "q", "q" }, { "ele", "FONT" }, { "nxt", "Next" }, { "prv", "Previous" } },
-          "http://www.sundrake.example/search?q=red+car&page=2", SundrakePage, SundrakeItem, ItemURL::AsExpected,
-          "http://www.sundrake.example/search?q=red+car&page=3" },
+          "http://www.sundrake.example/search?q=red+car&page=2", SundrakePage, SundrakeItem,
+          "http://www.sundrake.example/search?q=red+car&page=3", false, 1 },
         { "Tamsel", { { "name", "Tamsel" }, { "ele", "BODY" }, { "nxt", "Next" }, { "prv", "Previous" } },
-          "http://search.tamsel.example/search?q=red+car&start=11", TamselPage, TamselItem, ItemURL::AsExpected,
-          "http://search.tamsel.example/search?q=red+car&start=21" },
+          "http://search.tamsel.example/search?q=red+car&start=11", TamselPage, TamselItem,
+          "http://search.tamsel.example/search?q=red+car&start=21", false, 1 },
         { "Tessaly", { { "name", "Tessaly" }, { "q", "q" }, { "ele", "OL" }, { "nxt", "Next" }, { "prv", "Previous" } },
-          "http://dir.tessaly.example/search?q=red+car&page=2", TessalyPage, TessalyItem, ItemURL::AsExpected,
-          "http://dir.tessaly.example/search?q=red+car&page=3" },
-        { "Zeb", { { "name", "Zeb" }, { "ele", "ul" } }, "http://search.zeb.example/results/web?query=red+car&page=3",
-          ZebPage, ZebItem, ItemURL::AsExpected, "http://search.zeb.example/results/web?query=red+car&page=5" },
-        { "Zorvic", { { "name", "Zorvic" }, { "ele", "LI" } }, "http://search.zorvic.example/search?p=red+car&b=21",
-          ZorvicPage, ZorvicItem, ItemURL::AsExpected, "http://search.zorvic.example/search?p=red+car&b=41" },
+          "http://dir.tessaly.example/search?q=red+car&page=2", TessalyPage, TessalyItem,
+          "http://dir.tessaly.example/search?q=red+car&page=3", false, 1 },
+        { "Zeb", { { "name", "Zeb" }, { "ele", "ul" } },
+          "http://search.zeb.example/results/web?query=red+car&page=3", ZebPage, ZebItem,
+          "http://search.zeb.example/results/web?query=red+car&page=5", false, 1 },
+        { "Zorvic", { { "name", "Zorvic" }, { "ele", "LI" } },
+          "http://search.zorvic.example/search?p=red+car&b=21", ZorvicPage, ZorvicItem,
+          "http://search.zorvic.example/search?p=red+car&b=41", false, 1 },
     };
     return samples;
 }

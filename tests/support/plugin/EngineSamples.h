@@ -7,7 +7,7 @@
 //     for (const EngineSample& sample : EngineSamples()) {
 //         SCOPED_TRACE(sample.name);
 //         PluginRun run = RunCollecting(sample.name, sample.settings, sample.page(1, 8, 2), sample.pageURL);
-//         ExpectItems(ItemsFor(Range(1, 8), sample.item), run, sample.itemURL);
+//         ExpectItems(ItemsFor(Range(1, 8), sample.item), run);
 //     }
 #pragma once
 
@@ -27,10 +27,13 @@ struct EngineSample {
     std::string (*page)(int first, int last, int depth, const std::string& nextHref);
     // The item result n gives.
     PluginItem (*item)(int n);
-    ItemURL itemURL;
     // The href of a link the plug-in takes as the next page from pageURL;
-    // more arguments may be appended to it.
+    // more arguments may be appended to it. A plug-in that pages by a form
+    // makes this address from the form and ignores what is appended.
     std::string nextHref;
+    bool pagesByForm;
+    // The fewest results a page must hold for the plug-in to list any.
+    int fewestListed;
 };
 
 const std::vector<EngineSample>& EngineSamples();
@@ -43,3 +46,5 @@ std::string SamplePage(const EngineSample& sample, int first, int last, int dept
 
 // html inside depth pairs of open and close.
 std::string Nest(const std::string& html, const std::string& open, const std::string& close, int depth);
+// The page with everything in its body inside depth layout tables.
+std::string InLayoutTables(const std::string& page, int depth);
