@@ -1,8 +1,9 @@
 // The search collection of a Brisco result page. The walk descends into
 // every table: numbered rows of a table, or the page's SPAN elements, go to
-// the result parser, and the results are moved into the list once, at the
-// end of the first walk that runs to its end. Every anchor is judged as a
-// link to the next or previous result page by the integer argument "base".
+// the result parser (a row or SPAN inside one parsed before is not parsed
+// again), and the results are moved into the list once, at the end of the
+// first walk that runs to its end. Every anchor is judged as a link to the
+// next or previous result page by the integer argument "base".
 #pragma once
 
 #include "ParseCollection.h"
