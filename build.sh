@@ -11,7 +11,7 @@ PREFIX="$BUILD/wineprefix"
 JOBS="$(nproc)"
 
 PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools libwine-dev
-          wine wine32:i386 cmake ninja-build googletest)
+          wine wine32:i386 cmake ninja-build googletest python3)
 
 install_missing() {
     local missing=()

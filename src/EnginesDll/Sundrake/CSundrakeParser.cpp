@@ -119,14 +119,15 @@ void CSundrakeParser::TestAddress(const char* text)
         const char* http = strstr(text, "http");
         const char* www = http ? nullptr : strstr(text, "www.");
         const char* from = http ? http : www;
-        m_scratch = www ? "http://" : "";
-        if (from)
-            m_scratch.append(from, strcspn(from, "("));
+        // CString allocates without throwing: nothing may leave a callback
+        // of the parser, which runs in another module.
+        const int length = from ? static_cast<int>(strcspn(from, "(")) : 0;
+        m_scratch.Format("%s%.*s", www ? "http://" : "", length, from ? from : "");
     }
     if (!CResultTable::InRange(m_index))
         return;
-    if (m_scratch.find("http") != std::string::npos) {
-        m_url.Set(m_index, m_scratch.c_str());
+    if (strstr(m_scratch.Text(), "http")) {
+        m_url.Set(m_index, m_scratch.Text());
         m_addressFound = 1;
     }
     m_inDescription = 0;

@@ -4,10 +4,9 @@
 // out; the closing FONT after the address ends the result.
 #pragma once
 
-#include <string>
-
 #include "CAdvancedParser.h"
 #include "CResultTable.h"
+#include "CString.h"
 
 class CObjectsList;
 
@@ -46,5 +45,5 @@ private:
     CResultTable m_link;
     CResultTable m_headerTitle;
     // The address read from the latest text.
-    std::string m_scratch;
+    CString m_scratch;
 };

@@ -1,17 +1,22 @@
 #include "CAdvancedParser.h"
 
 #include <cstring>
+#include <new>
 
 #include "NoCase.h"
 
 namespace {
 
-// A NUL-terminated copy of a view; NULL for the null view.
+// A NUL-terminated copy of a view; NULL for the null view or when memory
+// runs out. The callbacks that make these copies are called by the tokenizer
+// of another module, which no exception may reach.
 char* CopyView(const CCharSequence& view)
 {
     if (!view.getBase() || view.getLen() < 0)
         return nullptr;
-    char* copy = new char[view.getLen() + 1];
+    char* copy = new (std::nothrow) char[view.getLen() + 1];
+    if (!copy)
+        return nullptr;
     memcpy(copy, view.getBase(), view.getLen());
     copy[view.getLen()] = '\0';
     return copy;

@@ -44,10 +44,7 @@ CModuleEngineScope::~CModuleEngineScope()
 
 extern "C" int __cdecl Release()
 {
-    try {
-        DeleteModuleCollection();
-    } catch (...) {
-    }
+    DeleteModuleCollection();
     return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include "ParseCollection.h"
 #include "RepeatedItems.h"
+#include "kit/ComBoundary.h"
 
 class CEngineData;
 
@@ -37,7 +38,7 @@ void SetModuleCollection(CParseCollection* collection);
 template <class TCollection, class Walk>
 int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
 {
-    try {
+    return GuardedCall(0, [&] {
         if (!engine)
             return 0;
         DeleteModuleCollection();
@@ -52,9 +53,7 @@ int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
         if (out)
             *out = collection;
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 extern "C" int __cdecl Release();

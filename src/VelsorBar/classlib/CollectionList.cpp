@@ -1,5 +1,7 @@
 #include "CollectionList.h"
 
+#include <new>
+
 CCollectionList::CCollectionList() : m_head(NULL), m_current(NULL), m_anchor(NULL), m_count(0)
 {
 }
@@ -28,12 +30,9 @@ void CCollectionList::AddTail(CParseCollection* collection)
 {
     if (collection == NULL)
         return;
-    CCollectionMember* node = NULL;
-    try {
-        node = new CCollectionMember(collection, NULL, NULL);
-    } catch (...) {
+    CCollectionMember* node = new (std::nothrow) CCollectionMember(collection, NULL, NULL);
+    if (node == NULL)
         return;  // not taken over: the caller still holds the collection
-    }
     if (m_head == NULL) {
         m_head = m_current = node;
         m_anchor = NULL;
@@ -176,11 +175,10 @@ CCollectionList& CCollectionList::operator=(const CCollectionList& source)
         CParseCollection* collection = CollectionOf(entry);
         if (collection == NULL)
             continue;
-        try {
-            AddTail(new CParseCollection(collection->GetEngineName(), collection->GetType()));
-        } catch (...) {
+        CParseCollection* copy = new (std::nothrow) CParseCollection(collection->GetEngineName(), collection->GetType());
+        if (copy == NULL)
             return *this;
-        }
+        AddTail(copy);
     }
     return *this;
 }

@@ -223,15 +223,10 @@ void ReadItems(FieldReader& reader, CObjectsList& list, int version)
 
 }  // namespace
 
-// The texts are assigned in the bodies, where running out of memory can be
-// caught: no exception leaves the library.
 CDb::CDb(const char* programVersion) : m_version(kFormatNumber)
 {
-    try {
-        m_formatVersion = kFormatVersion;
-        m_programVersion = programVersion;
-    } catch (...) {
-    }
+    m_formatVersion = kFormatVersion;
+    m_programVersion = programVersion;
 }
 
 CDb::CDb(const CDb& other) : m_version(kFormatNumber)
@@ -241,13 +236,10 @@ CDb::CDb(const CDb& other) : m_version(kFormatNumber)
 
 CDb& CDb::operator=(const CDb& other)
 {
-    try {
-        m_formatVersion = other.m_formatVersion;
-        m_programVersion = other.m_programVersion;
-        m_filePath = other.m_filePath;
-        m_version = other.m_version;
-    } catch (...) {
-    }
+    m_formatVersion = other.m_formatVersion;
+    m_programVersion = other.m_programVersion;
+    m_filePath = other.m_filePath;
+    m_version = other.m_version;
     return *this;
 }
 

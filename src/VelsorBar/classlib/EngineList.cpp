@@ -235,20 +235,16 @@ void CEngineList::CopyFrom(const CEngineList& other)
         m_current = other.m_current;
         return;
     }
-    try {
-        m_records = new (std::nothrow) CEngineData[other.m_count + 1];
-        if (!m_records)
-            return;
-        for (int i = 0; i < other.m_count; ++i)
-            m_records[i] = other.m_records[i];
-        m_count = other.m_count;
-        m_active = other.m_active;
-        m_user = other.m_user;
-        m_menu = other.m_menu;
-        m_current = other.m_current;
-    } catch (...) {
-        Release();
-    }
+    m_records = new (std::nothrow) CEngineData[other.m_count + 1];
+    if (!m_records)
+        return;
+    for (int i = 0; i < other.m_count; ++i)
+        m_records[i] = other.m_records[i];
+    m_count = other.m_count;
+    m_active = other.m_active;
+    m_user = other.m_user;
+    m_menu = other.m_menu;
+    m_current = other.m_current;
 }
 
 void CEngineList::Release()
@@ -267,11 +263,8 @@ int CEngineList::Load(const char* path)
     Release();
     if (!path)
         return 0;
-    try {
-        if (LoadFile(path))
-            return 1;
-    } catch (...) {
-    }
+    if (LoadFile(path))
+        return 1;
     Release();
     return 0;
 }
@@ -350,25 +343,22 @@ int CEngineList::InList(const char* pageURL, int& index) const
     index = 0;
     if (!pageURL)
         return 0;
-    try {
-        for (int i = 0; i < m_count; ++i) {
-            const CEngineData& record = m_records[i];
-            if (!IsSet(record.GetURL()) || !strstr(pageURL, record.GetURL()))
-                continue;
-            if (!record.Active())
-                return 0;
-            if (!IsSet(record.ArgName())) {
-                index = i;
-                return 1;
-            }
-            CParseQuery query(pageURL, '?', '&');
-            const char* value = query.getArg(record.ArgName());
-            if (value && (!IsSet(record.ArgValue()) || EqualsNoCase(value, record.ArgValue()))) {
-                index = i;
-                return 1;
-            }
+    for (int i = 0; i < m_count; ++i) {
+        const CEngineData& record = m_records[i];
+        if (!IsSet(record.GetURL()) || !strstr(pageURL, record.GetURL()))
+            continue;
+        if (!record.Active())
+            return 0;
+        if (!IsSet(record.ArgName())) {
+            index = i;
+            return 1;
         }
-    } catch (...) {
+        CParseQuery query(pageURL, '?', '&');
+        const char* value = query.getArg(record.ArgName());
+        if (value && (!IsSet(record.ArgValue()) || EqualsNoCase(value, record.ArgValue()))) {
+            index = i;
+            return 1;
+        }
     }
     return 0;
 }

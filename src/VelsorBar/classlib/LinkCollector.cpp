@@ -79,9 +79,12 @@ const char* TerminatorsBefore(const char* href, const char* start)
 
 // A new copy of the n bytes at text with escapes decoded and '+' read as a
 // blank. A '%' decodes only when both its digits lie inside the n bytes.
+// NULL when memory runs out.
 char* DecodeTarget(const char* text, int n)
 {
-    char* out = new char[n + 1];
+    char* out = new (std::nothrow) char[n + 1];
+    if (!out)
+        return 0;
     int o = 0;
     for (int i = 0; i < n; ++i) {
         if (text[i] == '%' && i + 2 < n && CParseQuery::HexDigit(text[i + 1]) >= 0 && CParseQuery::HexDigit(text[i + 2]) >= 0) {
@@ -99,12 +102,17 @@ char* DecodeTarget(const char* text, int n)
 
 CLinkCollector::CLinkCollector(const char* html, int len, const char* base)
     : m_relativeCount(0), m_otherSchemeCount(0), m_count(0), m_capacity(0),
-      m_links(0), m_targets(0), m_href(0), m_inAnchor(0), m_host(0), m_hostLength(-1)
+      m_links(0), m_targets(0), m_href(0), m_inAnchor(0), m_host(0), m_hostLength(-1), m_outOfMemory(false)
 {
+    // The tokenizer's callbacks throw nothing; running out of memory in
+    // them is noted and fails the whole collection here.
     try {
-        Grow();
+        if (!Grow())
+            throw std::bad_alloc();
         SetHost(base);
         parse(const_cast<char*>(html), len);
+        if (m_outOfMemory)
+            throw std::bad_alloc();
     } catch (...) {
         Release();
         throw;
@@ -220,8 +228,13 @@ void CLinkCollector::DecideLink(const char* href)
     const char* terminators = 0;
     const char* start = FindTargetStart(href, &terminators);
     std::unique_ptr<char[]> decoded;
-    if (start != href)
+    if (start != href) {
         decoded.reset(DecodeTarget(start, static_cast<int>(strcspn(start, terminators))));
+        if (!decoded) {
+            m_outOfMemory = true;
+            return;
+        }
+    }
     const char* target = decoded ? decoded.get() : href;
     const char* link = DecodedStartsWith(href, kScheme) ? href : target;
     Classify(link, target);
@@ -258,22 +271,24 @@ bool CLinkCollector::HasLink(const char* link) const
 
 void CLinkCollector::Append(const char* link, const char* target)
 {
-    if (m_count == m_capacity)
-        Grow();
     std::unique_ptr<char[]> linkCopy(CStr::StrDup(link));
     std::unique_ptr<char[]> targetCopy(CStr::StrDup(target));
-    if (!linkCopy || !targetCopy)
-        throw std::bad_alloc();
+    if (!linkCopy || !targetCopy || (m_count == m_capacity && !Grow())) {
+        m_outOfMemory = true;
+        return;
+    }
     m_links[m_count] = linkCopy.release();
     m_targets[m_count] = targetCopy.release();
     ++m_count;
 }
 
-void CLinkCollector::Grow()
+bool CLinkCollector::Grow()
 {
     const int capacity = m_capacity + kGrowBy;
-    std::unique_ptr<char*[]> links(new char*[capacity]);
-    std::unique_ptr<char*[]> targets(new char*[capacity]);
+    std::unique_ptr<char*[]> links(new (std::nothrow) char*[capacity]);
+    std::unique_ptr<char*[]> targets(new (std::nothrow) char*[capacity]);
+    if (!links || !targets)
+        return false;
     for (int i = 0; i < m_count; ++i) {
         links[i] = m_links[i];
         targets[i] = m_targets[i];
@@ -283,6 +298,7 @@ void CLinkCollector::Grow()
     m_links = links.release();
     m_targets = targets.release();
     m_capacity = capacity;
+    return true;
 }
 
 void CLinkCollector::FreeHref()

@@ -40,7 +40,8 @@ private:
     void Classify(const char* link, const char* target);
     bool HasLink(const char* link) const;
     void Append(const char* link, const char* target);
-    void Grow();
+    // false when memory runs out; nothing changes then.
+    bool Grow();
     void FreeHref();
     void Release();
 
@@ -54,4 +55,5 @@ private:
     int m_inAnchor;
     char* m_host;
     int m_hostLength;
+    bool m_outOfMemory;
 };

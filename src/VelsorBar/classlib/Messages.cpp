@@ -8,11 +8,7 @@ CMessages* CMessages::Instance(HINSTANCE module)
 {
     if (module == NULL || m_MsgInstance != NULL)
         return m_MsgInstance;
-    try {
-        m_MsgInstance = new CMessages(module);
-    } catch (const std::bad_alloc&) {
-        m_MsgInstance = NULL;
-    }
+    m_MsgInstance = new (std::nothrow) CMessages(module);
     return m_MsgInstance;
 }
 

@@ -9,16 +9,10 @@
 
 namespace {
 
-// The text of a BSTR in the system code page; false when it cannot be made.
-// The BSTR stays the caller's to free.
-bool TextOf(BSTR text, CString& out)
+// The text of a BSTR in the system code page.
+void AssignText(BSTR text, CString& out)
 {
-    try {
-        out = reinterpret_cast<const unsigned short*>(text);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    out = reinterpret_cast<const unsigned short*>(text);
 }
 
 // The anchor's innerText; false when it cannot be read or has no text.
@@ -27,7 +21,8 @@ bool ReadInnerText(IHTMLElement* anchor, CString& out)
     Bstr text;
     if (FAILED(anchor->get_innerText(text.Out())) || text.Get() == NULL)
         return false;
-    return TextOf(text.Get(), out);
+    AssignText(text.Get(), out);
+    return true;
 }
 
 // The anchor's href as text; false when it is absent (VT_NULL) or cannot be
@@ -44,7 +39,7 @@ bool ReadHref(IHTMLElement* anchor, CString& out)
     if (read && value.Type() != VT_BSTR)
         read = SUCCEEDED(value.ChangeType(VT_BSTR));
     if (read)
-        read = TextOf(V_BSTR(value.Get()), out);
+        AssignText(V_BSTR(value.Get()), out);
     return SUCCEEDED(value.Reset()) && read;
 }
 
@@ -55,32 +50,24 @@ bool StartsWith(const char* text, const char* label)
 
 }  // namespace
 
-// The texts are assigned in the bodies, where running out of memory can be
-// caught: no exception leaves the library.
 CParseCollection::CParseCollection(const char* name, eCollectionType type) : m_type(type), m_new(1)
 {
-    try {
-        m_engineName = name;
-    } catch (...) {
-    }
+    m_engineName = name;
 }
 
 CParseCollection::CParseCollection(const CParseCollection& other) : m_type(other.m_type), m_new(other.m_new)
 {
-    try {
-        m_engineName = other.m_engineName;
-        m_collectionURL = other.m_collectionURL;
-        m_loadedName = other.m_loadedName;
-        m_members = other.m_members;
-        // The list's assignment copies the page addresses only along with
-        // items; a copy carries them in any case.
-        if (other.m_members.GetPrevURL() != NULL)
-            m_members.SetPrevURL(other.m_members.GetPrevURL());
-        if (other.m_members.GetNextURL() != NULL)
-            m_members.SetNextURL(other.m_members.GetNextURL());
-        m_members.SetSearchTitle(other.m_members.GetSearchTitle());
-    } catch (...) {
-    }
+    m_engineName = other.m_engineName;
+    m_collectionURL = other.m_collectionURL;
+    m_loadedName = other.m_loadedName;
+    m_members = other.m_members;
+    // The list's assignment copies the page addresses only along with items;
+    // a copy carries them in any case.
+    if (other.m_members.GetPrevURL() != NULL)
+        m_members.SetPrevURL(other.m_members.GetPrevURL());
+    if (other.m_members.GetNextURL() != NULL)
+        m_members.SetNextURL(other.m_members.GetNextURL());
+    m_members.SetSearchTitle(other.m_members.GetSearchTitle());
 }
 
 CParseCollection::~CParseCollection()
@@ -99,16 +86,13 @@ void CParseCollection::ParseElem(IHTMLElement* /*element*/)
 
 void CParseCollection::ParseSearchTitle(const char* url, const char* argName)
 {
-    try {
-        if (url == NULL || argName == NULL) {
-            m_members.SetSearchTitle("");
-            return;
-        }
-        CParseQuery query(url, '?', '&');
-        const char* value = query.getArg(argName);
-        m_members.SetSearchTitle(value != NULL ? value : "");
-    } catch (...) {
+    if (url == NULL || argName == NULL) {
+        m_members.SetSearchTitle("");
+        return;
     }
+    CParseQuery query(url, '?', '&');
+    const char* value = query.getArg(argName);
+    m_members.SetSearchTitle(value != NULL ? value : "");
 }
 
 void CParseCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel, const char* nextLabel,
@@ -116,61 +100,47 @@ void CParseCollection::ParsePrevNext(IHTMLElement* anchor, const char* prevLabel
 {
     if (anchor == NULL)
         return;
-    try {
-        CString text;
-        if (!ReadInnerText(anchor, text) || text.GetLength() < 2)
-            return;
-        CString href;
-        if (!ReadHref(anchor, href))
-            return;
-        const char* compared = text.GetBuffer(0);
-        if (compared[0] == '\r')
-            compared += 2;  // a leading CR LF
-        if (StartsWith(compared, nextLabel) || StartsWith(compared, nextLabel2))
-            m_members.SetNextURL(href.GetBuffer(0));
-        else if (StartsWith(compared, prevLabel))
-            m_members.SetPrevURL(href.GetBuffer(0));
-    } catch (...) {
-    }
+    CString text;
+    if (!ReadInnerText(anchor, text) || text.GetLength() < 2)
+        return;
+    CString href;
+    if (!ReadHref(anchor, href))
+        return;
+    const char* compared = text.GetBuffer(0);
+    if (compared[0] == '\r')
+        compared += 2;  // a leading CR LF
+    if (StartsWith(compared, nextLabel) || StartsWith(compared, nextLabel2))
+        m_members.SetNextURL(href.GetBuffer(0));
+    else if (StartsWith(compared, prevLabel))
+        m_members.SetPrevURL(href.GetBuffer(0));
 }
 
 int CParseCollection::Load(const char* path, const char* programVersion)
 {
-    try {
-        CleanMemberList();
-        CDb db(programVersion);
-        CString engineName;
-        int result = db.Load(path, m_members, engineName, m_collectionURL);
-        m_loadedName = path;
-        if (!engineName.IsEmpty())
-            m_engineName = engineName;
-        return result;
-    } catch (...) {
-        return 0;
-    }
+    CleanMemberList();
+    CDb db(programVersion);
+    CString engineName;
+    int result = db.Load(path, m_members, engineName, m_collectionURL);
+    m_loadedName = path;
+    if (!engineName.IsEmpty())
+        m_engineName = engineName;
+    return result;
 }
 
 int CParseCollection::Save(const char* path, const char* programVersion)
 {
-    try {
-        CDb db(programVersion);
-        return db.Save(path, m_members, m_engineName.GetBuffer(0), m_collectionURL.GetBuffer(0));
-    } catch (...) {
-        return 0;
-    }
+    CDb db(programVersion);
+    return db.Save(path, m_members, m_engineName.GetBuffer(0), m_collectionURL.GetBuffer(0));
 }
 
 CParseCollection& CParseCollection::operator=(const CParseCollection& source)
 {
     if (this == &source)
         return *this;  // appending a collection to itself would copy it twice
-    try {
-        m_type = source.m_type;
-        m_engineName = source.m_engineName;
-        m_collectionURL = source.m_collectionURL;
-        m_members = source.m_members;
-    } catch (...) {
-    }
+    m_type = source.m_type;
+    m_engineName = source.m_engineName;
+    m_collectionURL = source.m_collectionURL;
+    m_members = source.m_members;
     return *this;
 }
 
@@ -211,18 +181,12 @@ char* CParseCollection::GetLoadedName()
 
 void CParseCollection::SetEngineName(CString name)
 {
-    try {
-        m_engineName = name;
-    } catch (...) {
-    }
+    m_engineName = name;
 }
 
 void CParseCollection::SetCollectionURL(const CString& url)
 {
-    try {
-        m_collectionURL = url;
-    } catch (...) {
-    }
+    m_collectionURL = url;
 }
 
 int CParseCollection::IsNew() const

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "LinkCollector.h"
+#include "kit/ComBoundary.h"
 #include "kit/ComPtr.h"
 #include "kit/ComText.h"
 #include "Messages.h"
@@ -176,11 +177,9 @@ int ParseSelection(CParseCollection& collection, IHTMLDocument2* doc)
 
 }  // namespace
 
+// An export: running out of memory while the items are made ends the call
+// with 0.
 int CParseCollection::ParseSelectedCollection(IHTMLDocument2* doc)
 {
-    try {
-        return ParseSelection(*this, doc);
-    } catch (...) {
-        return 0;
-    }
+    return GuardedCall(0, [&] { return ParseSelection(*this, doc); });
 }

@@ -58,6 +58,36 @@ const struct {
     { "top", &CSettings::m_TopPage },   { "bottom", &CSettings::m_BottomPage },
 };
 
+// Held while the process's settings are made, so that threads asking at
+// once get one object (and the user at most one report of a broken
+// installation). Making them may show a message box: the others wait.
+volatile LONG g_making = 0;
+
+class MakingLock {
+public:
+    MakingLock()
+    {
+        while (InterlockedCompareExchange(&g_making, 1, 0) != 0)
+            Sleep(1);
+    }
+    ~MakingLock() { InterlockedExchange(&g_making, 0); }
+    MakingLock(const MakingLock&) = delete;
+    MakingLock& operator=(const MakingLock&) = delete;
+};
+
+// The pointer at slot, read or swapped with a full barrier.
+template <class T>
+T* ReadShared(T** slot)
+{
+    return static_cast<T*>(InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(slot), NULL, NULL));
+}
+
+template <class T>
+T* Exchange(T** slot, T* value)
+{
+    return static_cast<T*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(slot), value));
+}
+
 int MinutesToSeconds(int minutes)
 {
     if (minutes > INT_MAX / 60)
@@ -77,33 +107,36 @@ CSettings* CSettings::s_pInstance = NULL;
 
 CSettings* CSettings::Instance()
 {
-    if (s_pInstance != NULL)
-        return s_pInstance;
-    try {
-        Environment system = { NULL, NULL };
-        s_pInstance = new CSettings(system);
-    } catch (const std::bad_alloc&) {
-        s_pInstance = NULL;
-    }
-    g_madeByInstance = s_pInstance;
-    return s_pInstance;
+    CSettings* settings = ReadShared(&s_pInstance);
+    if (settings != NULL)
+        return settings;
+    MakingLock lock;
+    settings = ReadShared(&s_pInstance);
+    if (settings != NULL)
+        return settings;
+    Environment system = { NULL, NULL };
+    settings = new (std::nothrow) CSettings(system);
+    g_madeByInstance = settings;
+    Exchange(&s_pInstance, settings);
+    return settings;
 }
 
 void CSettings::FreeInstance()
 {
-    if (s_pInstance == NULL || s_pInstance != g_madeByInstance)
+    MakingLock lock;
+    CSettings* settings = ReadShared(&s_pInstance);
+    if (settings == NULL || settings != g_madeByInstance)
         return;
-    delete s_pInstance;
-    s_pInstance = NULL;
+    Exchange(&s_pInstance, static_cast<CSettings*>(NULL));
     g_madeByInstance = NULL;
+    delete settings;
 }
 
 CSettings* CSettings::ReplaceInstance(CSettings* settings)
 {
-    CSettings* previous = s_pInstance;
-    s_pInstance = settings;
+    MakingLock lock;
     g_madeByInstance = NULL;
-    return previous;
+    return Exchange(&s_pInstance, settings);
 }
 
 CSettings::CSettings(const Environment& environment)

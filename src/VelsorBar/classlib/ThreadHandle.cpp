@@ -48,11 +48,6 @@ int CThreadHandle::Create()
     return 1;
 }
 
-HANDLE CThreadHandle::StartThread(DWORD* threadId)
-{
-    return CreateThread(NULL, 0, StartRunThread, this, CREATE_SUSPENDED, threadId);
-}
-
 int CThreadHandle::Run()
 {
     return 1;
@@ -74,19 +69,4 @@ void CThreadHandle::Release()
     HANDLE thread = static_cast<HANDLE>(InterlockedExchangePointer(&m_hThread, NULL));
     if (thread != NULL)
         CloseHandle(thread);
-}
-
-DWORD WINAPI CThreadHandle::StartRunThread(LPVOID job)
-{
-    CThreadHandle* self = static_cast<CThreadHandle*>(job);
-    if (self == NULL)
-        return 0;
-    self->m_nStatus = self->Run();
-    self->Release();
-    // Nothing of the object is touched after the post: the receiver may
-    // delete it at once.
-    if (self->m_hParent != NULL)
-        PostMessageA(self->m_hParent, WM_COMMAND, static_cast<WPARAM>(self->m_nCommandId),
-                     static_cast<LPARAM>(self->m_nStatus));
-    return 1;
 }

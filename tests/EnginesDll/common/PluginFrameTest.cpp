@@ -4,14 +4,14 @@
 #include <string>
 
 #include "EngineData.h"
+#include "PluginNames.h"
 #include "html/HtmlDocument.h"
 #include "plugin/EngineSamples.h"
 #include "plugin/PluginLoader.h"
 
 namespace {
 
-const char* const kPlugins[] = { "Pelton", "Tamsel", "Orvik", "Quarn", "Dravel", "Zeb", "Nivra", "Fennix",
-                                  "Sundrake", "Holvane", "Tessaly", "Brisco", "Kelvane", "Ombrel", "Fjarel", "Zorvic" };
+const char* const kPlugins[] = { VELSOR_PLUGIN_NAMES };
 
 const char kNoResults[] =
     "<HTML><HEAD><TITLE>Nothing</TITLE></HEAD><BODY><FORM action=/s><INPUT name=q></FORM>"
@@ -180,4 +180,5 @@ TEST_P(PluginFrame, ReleaseWithoutCollectAnswersOne)
     EXPECT_EQ(1, library.Release()());
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, PluginFrame, ::testing::ValuesIn(kPlugins));
+INSTANTIATE_TEST_SUITE_P(Plugins, PluginFrame, ::testing::ValuesIn(kPlugins),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -12,20 +12,7 @@
 #include "system/RegistrySandbox.h"
 #include "Settings.h"
 #include "system/TestFiles.h"
-
-class TestSettings : public CSettings {
-public:
-    TestSettings(long (*clock)(), const char* uiLibraryPath) : CSettings(MakeEnvironment(clock, uiLibraryPath)) {}
-
-    using CSettings::ReplaceInstance;
-
-private:
-    static Environment MakeEnvironment(long (*clock)(), const char* uiLibraryPath)
-    {
-        Environment environment = { clock, uiLibraryPath };
-        return environment;
-    }
-};
+#include "system/TestSettings.h"
 
 class SettingsFixture : public ::testing::Test {
 protected:

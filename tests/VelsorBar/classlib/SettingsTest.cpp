@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SettingsFixture.h"
+#include "kit/UniqueHandle.h"
 
 long SettingsFixture::s_now;
 
@@ -422,6 +423,51 @@ TEST_F(SettingsStore, FreeInstanceFreesOnlyTheSettingsTheLibraryMade)
     TestSettings::ReplaceInstance(made);
     CSettings::FreeInstance();
     EXPECT_EQ(made, TestSettings::ReplaceInstance(NULL));
+}
+
+namespace {
+
+// One of the threads that ask for the process's settings at once.
+struct SettingsAsker {
+    HANDLE start;
+    CSettings* seen;
+};
+
+DWORD WINAPI AskForSettings(LPVOID argument)
+{
+    SettingsAsker* asker = static_cast<SettingsAsker*>(argument);
+    WaitForSingleObject(asker->start, 10000);
+    asker->seen = CSettings::Instance();
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(SettingsStore, ThreadsRacingForTheProcessSettingsGetOneObject)
+{
+    // Each test runs in a process of its own: nobody has made them yet.
+    const int kThreads = 8;
+    KernelHandle start(CreateEventA(NULL, TRUE, FALSE, NULL));
+    ASSERT_TRUE(start);
+    SettingsAsker askers[kThreads];
+    KernelHandle threads[kThreads];
+    HANDLE waits[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        askers[i] = { start.Get(), nullptr };
+        threads[i].Attach(CreateThread(NULL, 0, AskForSettings, &askers[i], 0, NULL));
+        ASSERT_TRUE(threads[i]);
+        waits[i] = threads[i].Get();
+    }
+    SetEvent(start.Get());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(kThreads, waits, TRUE, 10000));
+    CSettings* settings = CSettings::Instance();
+    ASSERT_NE(nullptr, settings);
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE("thread " + std::to_string(i));
+        EXPECT_EQ(settings, askers[i].seen);
+    }
+    EXPECT_EQ(install.Path(), settings->GetSysPath());
+    EXPECT_EQ(0u, catcher.Count());
 }
 
 TEST_F(SettingsStore, OtherSettingsCanStandInForTheProcessSettings)

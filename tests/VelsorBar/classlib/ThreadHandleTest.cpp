@@ -3,6 +3,7 @@
 // failed starts leave no thread or handle behind.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <stdexcept>
 #include <vector>
 
 #include "ThreadHandle.h"
@@ -22,6 +23,7 @@ public:
     }
 
     int result = 1;
+    bool throwInRun = false;
     bool failStart = false;
     HANDLE gate = NULL;
 
@@ -36,6 +38,8 @@ public:
         ranThreadId = GetCurrentThreadId();
         if (gate)
             WaitForSingleObject(gate, 10000);
+        if (throwInRun)
+            throw std::runtime_error("job failed");
         return result;
     }
 
@@ -214,4 +218,21 @@ TEST(ThreadHandle, CopiesOfARunningJobNeverCloseItsHandle)
     ASSERT_TRUE(WaitThreadEnd(job));
     EXPECT_FALSE(HandleIsOpen(job.startedHandle));
     CloseHandle(gate);
+}
+
+// No exception may leave the thread routine: a job whose Run throws has
+// failed (status 0), and its parent still hears of it.
+TEST(ThreadHandle, AThrowingJobStillPostsItsCompletionAsAFailure)
+{
+    Receiver receiver;
+    ProbeJob job(receiver.Window(), 266);
+    job.throwInRun = true;
+    ASSERT_EQ(1, job.Create());
+    MSG msg;
+    ASSERT_TRUE(receiver.WaitCommand(10000, &msg));
+    EXPECT_EQ(WPARAM(266), msg.wParam);
+    EXPECT_EQ(LPARAM(0), msg.lParam);
+    EXPECT_EQ(0, job.GetStatus());
+    ASSERT_TRUE(WaitThreadEnd(job));
+    EXPECT_FALSE(HandleIsOpen(job.startedHandle));
 }

@@ -12,7 +12,7 @@
 
 #include "HtmlDocumentObject.h"
 #include "HtmlElementObject.h"
-#include "HtmlObject.h"
+#include "com/CountedObject.h"
 
 #include <string>
 #include <vector>
@@ -49,13 +49,13 @@ public:
     // Every item() call of every collection of this page, in order.
     const std::vector<HtmlItemCall>& ItemCalls() const { return m_document->ItemCalls(); }
 
-    HtmlObjectPool& Pool() { return m_pool; }
+    ObjectPool& Pool() { return m_pool; }
     int LiveObjects() const { return m_pool.LiveObjects(); }
     // Success when every reference handed out was given back exactly once.
     ::testing::AssertionResult AllReleased() const { return m_pool.AllReleased(); }
 
 private:
-    HtmlObjectPool m_pool;
+    ObjectPool m_pool;
     HtmlDocumentObject* m_document;
 };
 

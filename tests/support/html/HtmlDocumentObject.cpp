@@ -2,8 +2,8 @@
 
 #include "HtmlText.h"
 
-HtmlDocumentObject::HtmlDocumentObject(HtmlObjectPool& pool, HtmlTree tree, std::wstring url)
-    : HtmlObject(pool, "document"), m_tree(std::move(tree)), m_url(std::move(url))
+HtmlDocumentObject::HtmlDocumentObject(ObjectPool& pool, HtmlTree tree, std::wstring url)
+    : CountedUnknown(pool, "document"), m_tree(std::move(tree)), m_url(std::move(url))
 {
     AddElements(*m_tree.root);
 }
@@ -23,17 +23,18 @@ int HtmlDocumentObject::AddElements(const HtmlNode& node)
     return below + 1;
 }
 
+const InterfaceRow<HtmlDocumentObject> HtmlDocumentObject::kInterfaces[] = {
+    InterfaceOf<HtmlDocumentObject, IHTMLDocument2>(IID_IHTMLDocument2),
+    InterfaceVia<HtmlDocumentObject, IHTMLDocument, IHTMLDocument2>(IID_IHTMLDocument),
+    InterfaceVia<HtmlDocumentObject, IDispatch, IHTMLDocument2>(IID_IDispatch),
+};
+
+// The document's own interfaces, then those injected with AddInterface.
 HRESULT HtmlDocumentObject::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IHTMLDocument) ||
-        riid == __uuidof(IHTMLDocument2)) {
-        *object = static_cast<IHTMLDocument2*>(this);
-        Ref();
-        return S_OK;
-    }
+    const HRESULT hr = CountedUnknown::QueryInterface(riid, object);
+    if (hr != E_NOINTERFACE)
+        return hr;
     for (const auto& entry : m_interfaces) {
         if (entry.first == riid) {
             entry.second->AddRef();

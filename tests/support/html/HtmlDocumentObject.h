@@ -6,8 +6,8 @@
 #include "HtmlElementCollectionObject.h"
 #include "HtmlElementObject.h"
 #include "HtmlNode.h"
-#include "HtmlObject.h"
-#include "HtmlStubs.h"
+#include "com/CountedUnknown.h"
+#include "html/HtmlStubs.h"
 
 #include <string>
 #include <utility>
@@ -20,13 +20,13 @@ enum class HtmlDocumentFault : unsigned {
     LengthFails = 1 << 2,  // get_length of every collection answers E_FAIL
 };
 
-class HtmlDocumentObject : public HtmlDocumentStub, public HtmlObject {
+class HtmlDocumentObject : public CountedUnknown<HtmlDocumentObject, HtmlDocumentStub> {
 public:
-    HtmlDocumentObject(HtmlObjectPool& pool, HtmlTree tree, std::wstring url);
+    static const InterfaceRow<HtmlDocumentObject> kInterfaces[3];
+
+    HtmlDocumentObject(ObjectPool& pool, HtmlTree tree, std::wstring url);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
 
     HRESULT STDMETHODCALLTYPE get_all(IHTMLElementCollection** p) override;
     HRESULT STDMETHODCALLTYPE get_URL(BSTR* p) override;

@@ -2,19 +2,24 @@
 
 #include "HtmlDocumentObject.h"
 
-HtmlElementCollectionObject::HtmlElementCollectionObject(HtmlObjectPool& pool, std::string label,
+HtmlElementCollectionObject::HtmlElementCollectionObject(ObjectPool& pool, std::string label,
                                                          HtmlDocumentObject& document, int first, int count,
                                                          bool answersQuery)
-    : HtmlObject(pool, "collection " + label), m_document(document), m_first(first), m_count(count),
+    : CountedUnknown(pool, "collection " + label), m_document(document), m_first(first), m_count(count),
       m_answersQuery(answersQuery)
 {
 }
 
+const InterfaceRow<HtmlElementCollectionObject> HtmlElementCollectionObject::kInterfaces[] = {
+    InterfaceOf<HtmlElementCollectionObject, IHTMLElementCollection>(IID_IHTMLElementCollection),
+    InterfaceVia<HtmlElementCollectionObject, IDispatch, IHTMLElementCollection>(IID_IDispatch),
+};
+
 HRESULT HtmlElementCollectionObject::QueryInterface(REFIID riid, void** object)
 {
-    bool collection = riid == __uuidof(IHTMLElementCollection);
-    bool implemented = collection ? m_answersQuery : riid == IID_IUnknown || riid == IID_IDispatch;
-    return Answer(implemented, static_cast<IHTMLElementCollection*>(this), object);
+    if (riid == IID_IHTMLElementCollection && !m_answersQuery)
+        return Refuse(object);
+    return CountedUnknown::QueryInterface(riid, object);
 }
 
 HRESULT HtmlElementCollectionObject::get_length(LONG* p)

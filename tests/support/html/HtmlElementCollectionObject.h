@@ -3,8 +3,8 @@
 // method answers E_NOTIMPL.
 #pragma once
 
-#include "HtmlObject.h"
-#include "HtmlStubs.h"
+#include "com/CountedUnknown.h"
+#include "html/HtmlStubs.h"
 
 #include <string>
 
@@ -18,17 +18,18 @@ struct HtmlItemCall {
     VARTYPE indexType;
 };
 
-class HtmlElementCollectionObject : public HtmlElementCollectionStub, public HtmlObject {
+class HtmlElementCollectionObject
+    : public CountedUnknown<HtmlElementCollectionObject, HtmlElementCollectionStub> {
 public:
+    static const InterfaceRow<HtmlElementCollectionObject> kInterfaces[2];
+
     // The elements first .. first + count - 1 of document.all. answersQuery
     // false: QueryInterface refuses IHTMLElementCollection (it still answers
     // IUnknown and IDispatch).
-    HtmlElementCollectionObject(HtmlObjectPool& pool, std::string label, HtmlDocumentObject& document, int first,
+    HtmlElementCollectionObject(ObjectPool& pool, std::string label, HtmlDocumentObject& document, int first,
                                 int count, bool answersQuery);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
 
     HRESULT STDMETHODCALLTYPE get_length(LONG* p) override;
     HRESULT STDMETHODCALLTYPE item(VARIANT name, VARIANT index, IDispatch** element) override;

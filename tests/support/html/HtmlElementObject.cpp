@@ -12,9 +12,9 @@ bool SameName(const std::wstring& a, const std::wstring& b)
 
 }  // namespace
 
-HtmlElementObject::HtmlElementObject(HtmlObjectPool& pool, HtmlDocumentObject& document, const HtmlNode& node,
+HtmlElementObject::HtmlElementObject(ObjectPool& pool, HtmlDocumentObject& document, const HtmlNode& node,
                                      int index, int descendants)
-    : HtmlObject(pool, "element " + std::to_string(index) + " <" + HtmlAnsi(node.tag.c_str()) + ">"),
+    : CountedUnknown(pool, "element " + std::to_string(index) + " <" + HtmlAnsi(node.tag.c_str()) + ">"),
       m_document(document), m_node(node), m_index(index), m_descendants(descendants)
 {
 }
@@ -25,11 +25,16 @@ HtmlElementObject::~HtmlElementObject()
         VariantClear(&entry.second);
 }
 
+const InterfaceRow<HtmlElementObject> HtmlElementObject::kInterfaces[] = {
+    InterfaceOf<HtmlElementObject, IHTMLElement>(IID_IHTMLElement),
+    InterfaceVia<HtmlElementObject, IDispatch, IHTMLElement>(IID_IDispatch),
+};
+
 HRESULT HtmlElementObject::QueryInterface(REFIID riid, void** object)
 {
-    bool element = riid == __uuidof(IHTMLElement);
-    bool implemented = element ? !Has(HtmlFault::QueryFails) : riid == IID_IUnknown || riid == IID_IDispatch;
-    return Answer(implemented, static_cast<IHTMLElement*>(this), object);
+    if (riid == IID_IHTMLElement && Has(HtmlFault::QueryFails))
+        return Refuse(object);
+    return CountedUnknown::QueryInterface(riid, object);
 }
 
 HRESULT HtmlElementObject::get_tagName(BSTR* p)

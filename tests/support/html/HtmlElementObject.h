@@ -4,8 +4,8 @@
 #pragma once
 
 #include "HtmlNode.h"
-#include "HtmlObject.h"
-#include "HtmlStubs.h"
+#include "com/CountedUnknown.h"
+#include "html/HtmlStubs.h"
 
 #include <string>
 #include <utility>
@@ -27,17 +27,17 @@ enum class HtmlFault : unsigned {
 
 class HtmlDocumentObject;
 
-class HtmlElementObject : public HtmlElementStub, public HtmlObject {
+class HtmlElementObject : public CountedUnknown<HtmlElementObject, HtmlElementStub> {
 public:
+    static const InterfaceRow<HtmlElementObject> kInterfaces[2];
+
     // index: the element's position in document.all; descendants: the number
     // of elements below it (they follow it in document.all).
-    HtmlElementObject(HtmlObjectPool& pool, HtmlDocumentObject& document, const HtmlNode& node, int index,
+    HtmlElementObject(ObjectPool& pool, HtmlDocumentObject& document, const HtmlNode& node, int index,
                       int descendants);
     ~HtmlElementObject() override;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
 
     HRESULT STDMETHODCALLTYPE get_tagName(BSTR* p) override;
     HRESULT STDMETHODCALLTYPE get_innerHTML(BSTR* p) override;

@@ -1,7 +1,8 @@
 #include "HtmlSelection.h"
 
 #include "HtmlText.h"
-#include "SelectionStubs.h"
+#include "com/CountedUnknown.h"
+#include "html/SelectionStubs.h"
 
 #include <oleidl.h>
 
@@ -22,9 +23,9 @@ HRESULT Hand(Interface* object, Interface** out)
 
 // What the selection and frame objects of one page answer; lives in the
 // page's pool.
-class HtmlSelectionState : public HtmlObject {
+class HtmlSelectionState : public CountedObject {
 public:
-    HtmlSelectionState(HtmlObjectPool& pool) : HtmlObject(pool, "selection state") {}
+    HtmlSelectionState(ObjectPool& pool) : CountedObject(pool, "selection state") {}
 
     std::wstring type;
     std::wstring html;
@@ -39,17 +40,11 @@ public:
 
 namespace {
 
-class TxtRangeObject : public HtmlTxtRangeStub, public HtmlObject {
+class TxtRangeObject : public CountedUnknown<TxtRangeObject, HtmlTxtRangeStub> {
 public:
-    TxtRangeObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "text range"), m_state(state) {}
+    static const InterfaceRow<TxtRangeObject> kInterfaces[2];
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLTxtRange;
-        return Answer(implemented, static_cast<IHTMLTxtRange*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+    TxtRangeObject(ObjectPool& pool, HtmlSelectionState& state) : CountedUnknown(pool, "text range"), m_state(state) {}
 
     HRESULT STDMETHODCALLTYPE get_htmlText(BSTR* p) override
     {
@@ -68,17 +63,16 @@ private:
     HtmlSelectionState& m_state;
 };
 
-class ControlRangeObject : public HtmlControlRangeStub, public HtmlObject {
-public:
-    ControlRangeObject(HtmlObjectPool& pool) : HtmlObject(pool, "control range") {}
+const InterfaceRow<TxtRangeObject> TxtRangeObject::kInterfaces[] = {
+    InterfaceOf<TxtRangeObject, IHTMLTxtRange>(IID_IHTMLTxtRange),
+    InterfaceVia<TxtRangeObject, IDispatch, IHTMLTxtRange>(IID_IDispatch),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLControlRange;
-        return Answer(implemented, static_cast<IHTMLControlRange*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+class ControlRangeObject : public CountedUnknown<ControlRangeObject, HtmlControlRangeStub> {
+public:
+    static const InterfaceRow<ControlRangeObject> kInterfaces[2];
+
+    ControlRangeObject(ObjectPool& pool) : CountedUnknown(pool, "control range") {}
 
     HRESULT STDMETHODCALLTYPE get_length(LONG* p) override
     {
@@ -89,17 +83,16 @@ public:
     }
 };
 
-class SelectionObject : public HtmlSelectionStub, public HtmlObject {
-public:
-    SelectionObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "selection"), m_state(state) {}
+const InterfaceRow<ControlRangeObject> ControlRangeObject::kInterfaces[] = {
+    InterfaceOf<ControlRangeObject, IHTMLControlRange>(IID_IHTMLControlRange),
+    InterfaceVia<ControlRangeObject, IDispatch, IHTMLControlRange>(IID_IDispatch),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLSelectionObject;
-        return Answer(implemented, static_cast<IHTMLSelectionObject*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+class SelectionObject : public CountedUnknown<SelectionObject, HtmlSelectionStub> {
+public:
+    static const InterfaceRow<SelectionObject> kInterfaces[2];
+
+    SelectionObject(ObjectPool& pool, HtmlSelectionState& state) : CountedUnknown(pool, "selection"), m_state(state) {}
 
     HRESULT STDMETHODCALLTYPE get_type(BSTR* p) override
     {
@@ -131,17 +124,16 @@ private:
     HtmlSelectionState& m_state;
 };
 
-class FramesObject : public HtmlFramesStub, public HtmlObject {
-public:
-    FramesObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "frames"), m_state(state) {}
+const InterfaceRow<SelectionObject> SelectionObject::kInterfaces[] = {
+    InterfaceOf<SelectionObject, IHTMLSelectionObject>(IID_IHTMLSelectionObject),
+    InterfaceVia<SelectionObject, IDispatch, IHTMLSelectionObject>(IID_IDispatch),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLFramesCollection2;
-        return Answer(implemented, static_cast<IHTMLFramesCollection2*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+class FramesObject : public CountedUnknown<FramesObject, HtmlFramesStub> {
+public:
+    static const InterfaceRow<FramesObject> kInterfaces[2];
+
+    FramesObject(ObjectPool& pool, HtmlSelectionState& state) : CountedUnknown(pool, "frames"), m_state(state) {}
 
     HRESULT STDMETHODCALLTYPE get_length(LONG* p) override
     {
@@ -155,18 +147,17 @@ private:
     HtmlSelectionState& m_state;
 };
 
-class EnumObject : public IEnumUnknown, public HtmlObject {
-public:
-    EnumObject(HtmlObjectPool& pool, std::vector<IUnknown*> objects, size_t next = 0)
-        : HtmlObject(pool, "embeddings enumerator"), m_objects(std::move(objects)), m_next(next) {}
+const InterfaceRow<FramesObject> FramesObject::kInterfaces[] = {
+    InterfaceOf<FramesObject, IHTMLFramesCollection2>(IID_IHTMLFramesCollection2),
+    InterfaceVia<FramesObject, IDispatch, IHTMLFramesCollection2>(IID_IDispatch),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IEnumUnknown;
-        return Answer(implemented, static_cast<IEnumUnknown*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+class EnumObject : public CountedUnknown<EnumObject, IEnumUnknown> {
+public:
+    static const InterfaceRow<EnumObject> kInterfaces[1];
+
+    EnumObject(ObjectPool& pool, std::vector<IUnknown*> objects, size_t next = 0)
+        : CountedUnknown(pool, "embeddings enumerator"), m_objects(std::move(objects)), m_next(next) {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IUnknown** out, ULONG* fetched) override
     {
@@ -201,17 +192,15 @@ private:
     size_t m_next;
 };
 
-class ContainerObject : public IOleContainer, public HtmlObject {
-public:
-    ContainerObject(HtmlObjectPool& pool, HtmlSelectionState& state) : HtmlObject(pool, "container"), m_state(state) {}
+const InterfaceRow<EnumObject> EnumObject::kInterfaces[] = {
+    InterfaceOf<EnumObject, IEnumUnknown>(IID_IEnumUnknown),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IParseDisplayName || riid == IID_IOleContainer;
-        return Answer(implemented, static_cast<IOleContainer*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+class ContainerObject : public CountedUnknown<ContainerObject, IOleContainer> {
+public:
+    static const InterfaceRow<ContainerObject> kInterfaces[2];
+
+    ContainerObject(ObjectPool& pool, HtmlSelectionState& state) : CountedUnknown(pool, "container"), m_state(state) {}
 
     HRESULT STDMETHODCALLTYPE ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE LockContainer(BOOL) override { return E_NOTIMPL; }
@@ -233,19 +222,17 @@ private:
     HtmlSelectionState& m_state;
 };
 
-// The browser of one frame. Its document belongs to the frame's own page.
-class FrameBrowserObject : public WebBrowserStub, public HtmlObject {
-public:
-    FrameBrowserObject(HtmlObjectPool& pool, HtmlDocument* frame) : HtmlObject(pool, "frame browser"), m_frame(frame) {}
+const InterfaceRow<ContainerObject> ContainerObject::kInterfaces[] = {
+    InterfaceOf<ContainerObject, IOleContainer>(IID_IOleContainer),
+    InterfaceVia<ContainerObject, IParseDisplayName, IOleContainer>(IID_IParseDisplayName),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        bool implemented = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser ||
-                           riid == IID_IWebBrowserApp || riid == IID_IWebBrowser2;
-        return Answer(implemented, static_cast<IWebBrowser2*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+// The browser of one frame. Its document belongs to the frame's own page.
+class FrameBrowserObject : public CountedUnknown<FrameBrowserObject, WebBrowserStub> {
+public:
+    static const InterfaceRow<FrameBrowserObject> kInterfaces[4];
+
+    FrameBrowserObject(ObjectPool& pool, HtmlDocument* frame) : CountedUnknown(pool, "frame browser"), m_frame(frame) {}
 
     HRESULT STDMETHODCALLTYPE get_Document(IDispatch** p) override
     {
@@ -261,17 +248,24 @@ private:
     HtmlDocument* m_frame;
 };
 
-// An embedded control that is no browser.
-class EmbeddingObject : public IUnknown, public HtmlObject {
-public:
-    EmbeddingObject(HtmlObjectPool& pool) : HtmlObject(pool, "embedding") {}
+const InterfaceRow<FrameBrowserObject> FrameBrowserObject::kInterfaces[] = {
+    InterfaceOf<FrameBrowserObject, IWebBrowser2>(IID_IWebBrowser2),
+    InterfaceVia<FrameBrowserObject, IWebBrowserApp, IWebBrowser2>(IID_IWebBrowserApp),
+    InterfaceVia<FrameBrowserObject, IWebBrowser, IWebBrowser2>(IID_IWebBrowser),
+    InterfaceVia<FrameBrowserObject, IDispatch, IWebBrowser2>(IID_IDispatch),
+};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        return Answer(riid == IID_IUnknown, static_cast<IUnknown*>(this), object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return Ref(); }
-    ULONG STDMETHODCALLTYPE Release() override { return Unref(); }
+// An embedded control that is no browser.
+class EmbeddingObject : public CountedUnknown<EmbeddingObject, IUnknown> {
+public:
+    static const InterfaceRow<EmbeddingObject> kInterfaces[1];
+
+    EmbeddingObject(ObjectPool& pool) : CountedUnknown(pool, "embedding") {}
+
+};
+
+const InterfaceRow<EmbeddingObject> EmbeddingObject::kInterfaces[] = {
+    InterfaceOf<EmbeddingObject, IUnknown>(IID_IUnknown),
 };
 
 }  // namespace

@@ -3,6 +3,17 @@
 // installation folder and the browser's version key; afterwards paths,
 // server addresses, intervals and user choices are read from it, and the
 // setters of user choices write them back to the product key at once.
+//
+// Threads. The settings are made once, on the first Instance call; threads
+// that race to it get one object. The bar makes them on its user-interface
+// thread before it starts any worker. Nothing is locked afterwards, so
+// everything is read and written on the user-interface thread only, except:
+// - a worker thread may read m_ProgramVersion, m_BackupServerHost and
+//   m_nBackupServerPort, which only loading writes;
+// - the update-check worker writes m_CurServerHost and m_nCurServerPort (the
+//   server that answered), which nothing reads while a check runs.
+// A worker that needs any other value takes a copy when it is constructed,
+// on the user-interface thread.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +25,8 @@ class VELSOR_API CSettings {
 public:
     // The settings of the process, made and loaded on the first call and
     // kept until the library is unloaded; NULL only when they cannot be
-    // allocated.
+    // allocated. Safe from any thread: a thread that asks while another
+    // makes them waits for those.
     static CSettings* Instance();
     // Frees the settings that Instance made, unless other settings were put
     // in their place. Only the library's entry point calls it, when the
@@ -92,7 +104,8 @@ public:
 
     enum { SettingSize = 260, ModeSize = 20 };
 
-    // Fields read and written directly by the bar and its worker threads.
+    // Fields read and written directly by the bar; see the head of this
+    // file for those a worker thread may touch.
     HWND m_hBarWindow;
     CString m_ClientId;
     CString m_ImageURL;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "VelsorApi.h"
+#include "kit/ComBoundary.h"
 
 class VELSOR_API CThreadHandle {
 public:
@@ -34,11 +35,34 @@ public:
 protected:
     // Makes the thread, suspended, on StartRunThread with this object; the
     // caller resumes it. NULL when no thread could be made.
-    virtual HANDLE StartThread(DWORD* threadId);
+    virtual HANDLE StartThread(DWORD* threadId)
+    {
+        return CreateThread(NULL, 0, StartRunThread, this, CREATE_SUSPENDED, threadId);
+    }
+
+    // The thread routine. It is defined here, with the thread's start, so
+    // that it is compiled into the module of the job it runs: an exception
+    // cannot unwind from one of our modules into another, so the guard
+    // must sit beside Run. A job that throws has failed (status 0), and its
+    // parent hears of it all the same. A StartThread of a derived class
+    // that starts a routine of its own calls this from it.
+    static DWORD WINAPI StartRunThread(LPVOID job)
+    {
+        CThreadHandle* self = static_cast<CThreadHandle*>(job);
+        if (self == NULL)
+            return 0;
+        self->m_nStatus = GuardedCall(0, [self] { return self->Run(); });
+        self->Release();
+        // Nothing of the object is touched after the post: the receiver may
+        // delete it at once.
+        if (self->m_hParent != NULL)
+            PostMessageA(self->m_hParent, WM_COMMAND, static_cast<WPARAM>(self->m_nCommandId),
+                         static_cast<LPARAM>(self->m_nStatus));
+        return 1;
+    }
 
 private:
     void Release();
-    static DWORD WINAPI StartRunThread(LPVOID job);
 
     HANDLE m_hThread;
     DWORD m_dwThreadId;

@@ -1,15 +1,19 @@
-#include "HtmlObject.h"
+#include "com/CountedObject.h"
 
-ULONG HtmlObject::Unref()
+ULONG CountedObject::Unref()
 {
-    if (m_references == 0) {
-        ++m_overReleases;
-        return 0;
+    for (;;) {
+        const LONG references = m_references;
+        if (references == 0) {
+            InterlockedIncrement(&m_overReleases);
+            return 0;
+        }
+        if (InterlockedCompareExchange(&m_references, references - 1, references) == references)
+            return static_cast<ULONG>(references - 1);
     }
-    return static_cast<ULONG>(--m_references);
 }
 
-int HtmlObjectPool::LiveObjects() const
+int ObjectPool::LiveObjects() const
 {
     int live = 0;
     for (const auto& object : m_objects)
@@ -17,7 +21,7 @@ int HtmlObjectPool::LiveObjects() const
     return live;
 }
 
-int HtmlObjectPool::OverReleases() const
+int ObjectPool::OverReleases() const
 {
     int total = 0;
     for (const auto& object : m_objects)
@@ -25,7 +29,7 @@ int HtmlObjectPool::OverReleases() const
     return total;
 }
 
-::testing::AssertionResult HtmlObjectPool::AllReleased() const
+::testing::AssertionResult ObjectPool::AllReleased() const
 {
     std::string faults;
     for (const auto& object : m_objects) {

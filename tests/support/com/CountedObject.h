@@ -1,5 +1,5 @@
-// Reference counting of the document double's COM objects. Every object
-// belongs to a pool (the HtmlDocument that made it) and lives as long as the
+// Reference counting shared by the COM doubles. Every object belongs to a
+// pool (the page, browser or fixture that made it) and lives as long as the
 // pool, whatever its count: a release too many is recorded instead of freeing
 // memory twice, and a test can ask whether every reference handed out was
 // given back exactly once.
@@ -12,48 +12,36 @@
 #include <utility>
 #include <vector>
 
-class HtmlObjectPool;
+class ObjectPool;
 
-class HtmlObject {
+class CountedObject {
 public:
-    HtmlObject(HtmlObjectPool& pool, std::string label) : m_pool(pool), m_label(std::move(label)) {}
-    virtual ~HtmlObject() = default;
-    HtmlObject(const HtmlObject&) = delete;
-    HtmlObject& operator=(const HtmlObject&) = delete;
+    CountedObject(ObjectPool& pool, std::string label) : m_pool(pool), m_label(std::move(label)) {}
+    virtual ~CountedObject() = default;
+    CountedObject(const CountedObject&) = delete;
+    CountedObject& operator=(const CountedObject&) = delete;
 
-    // The bodies of AddRef and Release.
-    ULONG Ref() { return static_cast<ULONG>(++m_references); }
+    // The bodies of AddRef and Release; safe from any thread.
+    ULONG Ref() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
     ULONG Unref();
-    // The body of QueryInterface: self, with a reference, when the object
-    // implements the interface asked for; E_NOINTERFACE otherwise.
-    HRESULT Answer(bool implemented, void* self, void** object)
-    {
-        if (!object)
-            return E_POINTER;
-        *object = implemented ? self : nullptr;
-        if (!implemented)
-            return E_NOINTERFACE;
-        Ref();
-        return S_OK;
-    }
 
     LONG References() const { return m_references; }
     int OverReleases() const { return m_overReleases; }
     const std::string& Label() const { return m_label; }
-    HtmlObjectPool& Pool() const { return m_pool; }
+    ObjectPool& Pool() const { return m_pool; }
 
 private:
-    HtmlObjectPool& m_pool;
+    ObjectPool& m_pool;
     std::string m_label;
-    LONG m_references = 0;
-    int m_overReleases = 0;
+    volatile LONG m_references = 0;
+    volatile LONG m_overReleases = 0;
 };
 
-class HtmlObjectPool {
+class ObjectPool {
 public:
-    HtmlObjectPool() = default;
-    HtmlObjectPool(const HtmlObjectPool&) = delete;
-    HtmlObjectPool& operator=(const HtmlObjectPool&) = delete;
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
 
     // A new object of the pool, with no reference yet: T's constructor takes
     // the pool first, then args. The pointer stays valid as long as the pool.
@@ -75,5 +63,5 @@ public:
     ::testing::AssertionResult AllReleased() const;
 
 private:
-    std::vector<std::unique_ptr<HtmlObject>> m_objects;
+    std::vector<std::unique_ptr<CountedObject>> m_objects;
 };

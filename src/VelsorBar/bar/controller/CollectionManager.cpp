@@ -1,0 +1,488 @@
+#include "controller/CollectionManager.h"
+
+#include <string.h>
+
+#include <new>
+
+#include "CollectionList.h"
+#include "IndexCollection.h"
+#include "ParseCollection.h"
+#include "Settings.h"
+#include "ThreadHandle.h"
+#include "controller/Installation.h"
+#include "controller/MailClient.h"
+
+namespace {
+
+// Names IsMode answers to, in the order they are compared.
+const struct {
+    const char* name;
+    int mode;
+} kModeNames[] = {
+    { "Search", CCollectionManager::kSearch },     { "VisualLinks", CCollectionManager::kVisualLinks },
+    { "Index", CCollectionManager::kIndex },       { "Homepage", CCollectionManager::kHomepage },
+    { "Load", CCollectionManager::kLoad },
+};
+
+}  // namespace
+
+CCollectionManager::CCollectionManager()
+    : m_search(NULL),
+      m_links(NULL),
+      m_mode(kSearch),
+      m_owner(NULL),
+      m_worker(NULL),
+      m_mailClient(kNoMailClient),
+      m_checkCount(0)
+{
+    CSettings* settings = CSettings::Instance();
+    m_index.reset(new CIndexCollection(Installation::IndexFolder()));
+    LoadHomepage();
+    if (settings != NULL)
+        m_mode = settings->GetModeIndex();
+    LoadEngines();
+    if (settings != NULL) {
+        settings->ReadPatchSetting(m_lastPatch, 0);
+        settings->RecordStartTime();
+    }
+    m_searchHistory.reset(new CCollectionList);
+    m_linksHistory.reset(new CCollectionList);
+    m_mailClient = DetectMailClient();
+}
+
+CCollectionManager::~CCollectionManager()
+{
+    ReleaseCollection(kSearch);
+    ReleaseCollection(kVisualLinks);
+    ReleaseCollection(kIndex);
+    ReleaseCollection(kHomepage);
+    ReleaseCollection(kLoad);
+    m_searchHistory.reset();
+    m_linksHistory.reset();
+}
+
+void CCollectionManager::SetOwnerWindow(HWND window)
+{
+    m_owner = window;
+}
+
+int CCollectionManager::GetMode() const
+{
+    return m_mode;
+}
+
+void CCollectionManager::SetMode(int mode)
+{
+    m_mode = mode;
+}
+
+void CCollectionManager::SetModeVisualLinks()
+{
+    m_mode = kVisualLinks;
+}
+
+void CCollectionManager::SetModeSearch()
+{
+    m_mode = kSearch;
+}
+
+void CCollectionManager::SetModeIndex()
+{
+    m_mode = kIndex;
+}
+
+void CCollectionManager::SetModeHomepage()
+{
+    m_mode = kHomepage;
+}
+
+void CCollectionManager::SetModeLoad()
+{
+    m_mode = kLoad;
+}
+
+int CCollectionManager::IsVisualLinksMode() const
+{
+    return m_mode == kVisualLinks;
+}
+
+int CCollectionManager::IsSearchMode() const
+{
+    return m_mode == kSearch;
+}
+
+int CCollectionManager::IsIndexMode() const
+{
+    return m_mode == kIndex;
+}
+
+int CCollectionManager::IsHomepageMode() const
+{
+    return m_mode == kHomepage;
+}
+
+int CCollectionManager::IsLoadMode() const
+{
+    return m_mode == kLoad;
+}
+
+int CCollectionManager::IsMode(const char* name) const
+{
+    if (name == NULL)
+        return 0;
+    for (const auto& entry : kModeNames) {
+        if (strcmp(name, entry.name) == 0)
+            return m_mode == entry.mode;
+    }
+    return 0;
+}
+
+CParseCollection* CCollectionManager::GetCurrentCollection()
+{
+    return GetCollection(m_mode);
+}
+
+CParseCollection* CCollectionManager::GetCollection(int kind)
+{
+    switch (kind) {
+    case kVisualLinks:
+        return m_links;
+    case kSearch:
+        return m_search;
+    case kIndex:
+        return m_index.get();
+    case kHomepage:
+        return m_homepage.get();
+    case kLoad:
+        return m_loaded.get();
+    default:
+        return NULL;
+    }
+}
+
+void CCollectionManager::ReleaseCollection(int kind)
+{
+    switch (kind) {
+    case kVisualLinks:
+        m_links = NULL;
+        break;
+    case kSearch:
+        m_search = NULL;
+        break;
+    case kIndex:
+        m_index.reset();
+        break;
+    case kHomepage:
+        m_homepage.reset();
+        break;
+    case kLoad:
+        m_loaded.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+int CCollectionManager::GetCollectionFile(int kind, CString& path)
+{
+    if (kind == kHomepage) {
+        path = Installation::HomepageFile();
+        return 1;
+    }
+    if (kind == kIndex) {
+        path = m_index ? m_index->GetCurrentIndexFile() : "";
+        return 1;
+    }
+    return 0;
+}
+
+void CCollectionManager::SetPageURL(const char* url)
+{
+    if (m_mode != kVisualLinks && m_mode != kSearch)
+        m_pageURL = url;
+}
+
+int CCollectionManager::CollectVisualLinks(IHTMLDocument2* doc, int /*engineIndex*/, const char* url)
+{
+    std::unique_ptr<CParseCollection> links(new (std::nothrow) CParseCollection("VisualLinks", eVisualLinks));
+    if (!links)
+        return 0;
+    int result = links->ParseSelectedCollection(doc);
+    if (result == 0)
+        return 0;
+    m_pageURL = url;
+    ReleaseCollection(kVisualLinks);
+    m_links = links.get();
+    m_mode = kVisualLinks;
+    m_linksHistory->AddTail(links.release());
+    m_links->SetCollectionURL(m_pageURL);
+    return result;
+}
+
+void CCollectionManager::SelectCategory(int category)
+{
+    m_mode = kIndex;
+    if (!m_index)
+        return;
+    m_index->CleanMemberList();
+    m_index->SetCurrentIndex(category);
+}
+
+void CCollectionManager::ReloadIndexAndHomepage()
+{
+    ReloadIndex();
+    LoadHomepage();
+}
+
+int CCollectionManager::ClearCurrent()
+{
+    switch (m_mode) {
+    case kSearch:
+        ReleaseCollection(kSearch);
+        m_searchTitle = "";
+        m_searchHistory->ResetCurrentCollection();
+        return 1;
+    case kVisualLinks:
+        ReleaseCollection(kVisualLinks);
+        m_searchTitle = "";
+        m_linksHistory->ResetCurrentCollection();
+        return 1;
+    case kLoad:
+        ReleaseCollection(kLoad);
+        m_searchTitle = "";
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CCollectionManager::DeleteLoadedFile()
+{
+    if (m_mode == kLoad && m_loaded)
+        DeleteFileA(m_loaded->GetLoadedName());
+}
+
+int CCollectionManager::GetCount(int& count)
+{
+    CParseCollection* current = GetCurrentCollection();
+    count = current != NULL ? current->GetCount() : 0;
+    return count;
+}
+
+void CCollectionManager::GetItemText(int field, int i, CString& text)
+{
+    text.Empty();
+    CParseCollection* current = GetCurrentCollection();
+    if (current == NULL)
+        return;
+    switch (field) {
+    case kTitleField:
+        current->GetTitleStr(i, text, 1);
+        break;
+    case kLinkField:
+        current->GetLinkStr(i, text);
+        break;
+    case kImageField:
+        current->GetURLStr(i, text);
+        break;
+    case kDescriptionField:
+        current->GetDescriptionStr(i, text);
+        break;
+    case kPagingField:
+        current->GetPrevNextStr(i, text);
+        break;
+    case kPageURLField:
+        current->GetURLName(i, text);
+        break;
+    default:
+        break;
+    }
+}
+
+int CCollectionManager::IsNew()
+{
+    CParseCollection* current = GetCurrentCollection();
+    return current != NULL ? current->IsNew() : 1;
+}
+
+const char* CCollectionManager::GetSearchTitle()
+{
+    if (m_mode != kSearch || m_search == NULL || m_search->GetCount() < 1)
+        return NULL;
+    return m_searchTitle.Text();
+}
+
+void CCollectionManager::SetSearchTitle(const char* title)
+{
+    m_searchTitle = title;
+}
+
+const char* CCollectionManager::GetPrevPageURL()
+{
+    if (m_mode != kSearch || m_search == NULL)
+        return NULL;
+    return m_search->GetMembers().GetPrevURL();
+}
+
+const char* CCollectionManager::GetNextPageURL()
+{
+    if (m_mode != kSearch || m_search == NULL)
+        return NULL;
+    return m_search->GetMembers().GetNextURL();
+}
+
+const char* CCollectionManager::GetResultEngineName()
+{
+    if (m_mode == kVisualLinks || m_search == NULL)
+        return NULL;
+    return m_search->GetEngineName();
+}
+
+int CCollectionManager::GoBack()
+{
+    if (m_mode == kSearch) {
+        CParseCollection* previous = m_searchHistory->SetPrevCollection();
+        if (previous == NULL)
+            return 0;
+        ShowSearchEntry(previous);
+        return 1;
+    }
+    if (m_mode == kVisualLinks) {
+        CParseCollection* previous = m_linksHistory->SetPrevCollection();
+        if (previous == NULL)
+            return 0;
+        m_links = previous;
+        return 1;
+    }
+    return 0;
+}
+
+int CCollectionManager::GoForward()
+{
+    if (m_mode == kSearch) {
+        CParseCollection* next = m_searchHistory->SetNextCollection();
+        if (next == NULL)
+            return 0;
+        ShowSearchEntry(next);
+        return 1;
+    }
+    if (m_mode == kVisualLinks) {
+        CParseCollection* next = m_linksHistory->SetNextCollection();
+        if (next == NULL)
+            return 0;
+        m_links = next;
+        return 1;
+    }
+    return 0;
+}
+
+int CCollectionManager::CanGoBack()
+{
+    CCollectionList* history = CurrentHistory();
+    return history != NULL ? history->IsPrevCollection() : 0;
+}
+
+int CCollectionManager::CanGoForward()
+{
+    CCollectionList* history = CurrentHistory();
+    return history != NULL ? history->IsNextCollection() : 0;
+}
+
+int CCollectionManager::FindEngineForURL(const char* url, int& index)
+{
+    index = 0;
+    return m_engines.InList(url, index);
+}
+
+const char* CCollectionManager::GetMenuEngineURL(int menu)
+{
+    return m_engines.GetMenuEngineURL(menu);
+}
+
+void CCollectionManager::SetCurrentEngine(int menu)
+{
+    m_engines.SetCurrent(menu);
+}
+
+int CCollectionManager::GetCurrentEngine()
+{
+    return m_engines.GetCurrent();
+}
+
+const char* CCollectionManager::GetCurrentEngineName()
+{
+    return m_engines.GetMenuEngine(m_engines.GetCurrent());
+}
+
+const char* CCollectionManager::GetCategoryName()
+{
+    const char* name = m_index ? m_index->GetStr(m_index->GetCurrentIdx()) : NULL;
+    return name != NULL ? name : "";
+}
+
+int CCollectionManager::FillEngineMenu(HMENU menu, UINT flags, UINT firstId)
+{
+    for (int i = 0; i < m_engines.GetMenuEnginesCount(); ++i)
+        AppendMenuEntry(menu, flags, firstId + i, m_engines.GetMenuEngine(i), i == m_engines.GetCurrent());
+    return 0;
+}
+
+int CCollectionManager::FillCategoryMenu(HMENU menu, UINT flags, UINT firstId)
+{
+    if (!m_index)
+        return 0;
+    for (int i = 0; i < m_index->GetSize(); ++i)
+        AppendMenuEntry(menu, flags, firstId + i, m_index->GetStr(i), i == m_index->GetCurrentIdx());
+    return 0;
+}
+
+int CCollectionManager::GetMailClientKind() const
+{
+    return m_mailClient;
+}
+
+void CCollectionManager::LoadHomepage()
+{
+    ReleaseCollection(kHomepage);
+    m_homepage.reset(new (std::nothrow) CParseCollection("Homepage", eHomepage));
+    if (!m_homepage)
+        return;
+    m_homepage->SetCollectionURL(m_pageURL);
+    m_homepage->Load(Installation::HomepageFile().Text(), Installation::ProgramVersion());
+}
+
+void CCollectionManager::LoadEngines()
+{
+    m_engines.Load(Installation::File("engines.cfg").Text());
+}
+
+void CCollectionManager::ReloadIndex()
+{
+    if (!m_index)
+        return;
+    int shown = m_index->GetCurrentIdx();
+    m_index->Init();
+    m_index->SetCurrentIndex(shown);
+}
+
+void CCollectionManager::ShowSearchEntry(CParseCollection* entry)
+{
+    m_search = entry;
+    m_searchTitle = entry->GetMembers().GetSearchTitle();
+}
+
+CCollectionList* CCollectionManager::CurrentHistory()
+{
+    if (m_mode == kSearch)
+        return m_searchHistory.get();
+    if (m_mode == kVisualLinks)
+        return m_linksHistory.get();
+    return NULL;
+}
+
+void CCollectionManager::AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked)
+{
+    if (name == NULL || name[0] == '\0')
+        return;
+    AppendMenuA(menu, flags | (checked ? MF_CHECKED : 0), id, name);
+}

@@ -1,0 +1,168 @@
+// CCollectionManager: the view controller of one bar. It owns every
+// collection the bar can show (links of a selection, search results, the
+// Visual Index, the Homepage, a saved search opened from a file), the two
+// back/forward histories, the engine list read from "engines.cfg" and the
+// view mode, and answers the questions of the bar's HTML view.
+//
+// Everything runs on the browser's user-interface thread. The operations
+// may throw std::bad_alloc when memory runs out; the bar's COM methods and
+// window procedure call them inside their exception boundary.
+#pragma once
+
+#include <windows.h>
+#include <mshtml.h>
+
+#include <memory>
+
+#include "CString.h"
+#include "EngineList.h"
+
+class CCollectionList;
+class CIndexCollection;
+class CParseCollection;
+class CThreadHandle;
+
+class CCollectionManager {
+public:
+    // View modes; the numbers are those of the collection kinds.
+    enum { kVisualLinks = 0, kSearch = 1, kIndex = 2, kHomepage = 3, kLoad = 4 };
+    // Fields of GetItemText.
+    enum { kTitleField = 0, kLinkField = 1, kImageField = 2, kDescriptionField = 3, kPagingField = 4,
+           kPageURLField = 5 };
+
+    // Reads the Visual Index, the Homepage and "engines.cfg" of the
+    // installation, takes the view mode from the settings and detects the
+    // default mail client.
+    CCollectionManager();
+    virtual ~CCollectionManager();
+    CCollectionManager(const CCollectionManager&) = delete;
+    CCollectionManager& operator=(const CCollectionManager&) = delete;
+
+    // The bar window: owner of the dialogs and receiver of the workers'
+    // completion commands.
+    void SetOwnerWindow(HWND window);
+
+    int GetMode() const;
+    void SetMode(int mode);
+    void SetModeVisualLinks();
+    void SetModeSearch();
+    void SetModeIndex();
+    void SetModeHomepage();
+    void SetModeLoad();
+    int IsVisualLinksMode() const;
+    int IsSearchMode() const;
+    int IsIndexMode() const;
+    int IsHomepageMode() const;
+    int IsLoadMode() const;
+    // "Search", "VisualLinks", "Index", "Homepage" or "Load", compared
+    // exactly; any other name gives 0.
+    int IsMode(const char* name) const;
+
+    // The collection of the current mode; NULL for a mode without one.
+    CParseCollection* GetCurrentCollection();
+    // The collection held for a kind (0 links, 1 search, 2 index,
+    // 3 Homepage, 4 loaded); NULL for any other kind.
+    CParseCollection* GetCollection(int kind);
+    // Kinds 0 and 1 are only forgotten (their history owns them); kinds 2,
+    // 3 and 4 are deleted.
+    void ReleaseCollection(int kind);
+    // The file of the Homepage (kind 3) or of the category shown (kind 2):
+    // 1. Any other kind: 0 and path untouched.
+    int GetCollectionFile(int kind, CString& path);
+    // The address a new collection is made from; taken outside the links
+    // and search modes only.
+    void SetPageURL(const char* url);
+    // The links of the document's selection become the links view; 0 and
+    // nothing changed when there are none. The engine index is not used.
+    int CollectVisualLinks(IHTMLDocument2* doc, int engineIndex, const char* url);
+    void SelectCategory(int category);
+    // Rereads "index.txt" (showing the same category number again) and the
+    // Homepage file.
+    void ReloadIndexAndHomepage();
+    // Empties the links, search or loaded view: 1; 0 in any other mode.
+    int ClearCurrent();
+    // Removes the file of the saved search shown (mode 4 only).
+    void DeleteLoadedFile();
+
+    // Stores the number of items of the current collection in count and
+    // returns it.
+    int GetCount(int& count);
+    // A text of item i of the current collection by field (see above); ""
+    // without a collection, an item i or a known field.
+    void GetItemText(int field, int i, CString& text);
+    // The new flag of the current collection; 1 without one.
+    int IsNew();
+
+    // The searched text in the search view with results; NULL otherwise.
+    const char* GetSearchTitle();
+    void SetSearchTitle(const char* title);
+    const char* GetPrevPageURL();
+    const char* GetNextPageURL();
+    const char* GetResultEngineName();
+
+    // 1 when the view moved through the history of the current mode.
+    int GoBack();
+    int GoForward();
+    int CanGoBack();
+    int CanGoForward();
+
+    // 1 and the engine whose result pages include the address, else 0
+    // (index 0).
+    int FindEngineForURL(const char* url, int& index);
+    const char* GetMenuEngineURL(int menu);
+    void SetCurrentEngine(int menu);
+    int GetCurrentEngine();
+    const char* GetCurrentEngineName();
+    const char* GetCategoryName();
+    // Append the menu engines or the Index categories to a menu, the one
+    // shown checked, with the ids firstId + position. Both return 0.
+    int FillEngineMenu(HMENU menu, UINT flags, UINT firstId);
+    int FillCategoryMenu(HMENU menu, UINT flags, UINT firstId);
+
+    // The kind of the default mail client (MailClient.h), as detected at
+    // construction.
+    int GetMailClientKind() const;
+
+    // A result page of a configured engine becomes the search view through
+    // the engine's plug-in: 1 when the view is now the search view, 0 when
+    // nothing was collected (mode, collections and titles then stay).
+    int CollectSearchResults(IHTMLDocument2* doc, int engineIndex, const char* url);
+    // One call of "<SysPath><engineName>.dll" or "<SysPath>Generic.dll": 1
+    // when its Collect succeeded.
+    int CollectWithEnginePlugin(IHTMLElementCollection* all, const char* engineName, int engineIndex);
+    int CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex);
+
+private:
+    void LoadHomepage();
+    void LoadEngines();
+    // Rereads "index.txt" and shows the category number shown before.
+    void ReloadIndex();
+    int CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all, int engineIndex);
+    // The results a plug-in gave: the newest search, or only a new title
+    // when there are none.
+    void TakeSearchResults(CParseCollection* results, const CEngineData& engine);
+    void ShowSearchEntry(CParseCollection* entry);
+    // The history of the links or search mode; NULL in the other modes.
+    CCollectionList* CurrentHistory();
+    // Appends a named entry (checked when asked); nameless ones are left out.
+    static void AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked);
+
+    // The search and links collections shown are entries of their
+    // histories, which own them.
+    CParseCollection* m_search;
+    CParseCollection* m_links;
+    std::unique_ptr<CIndexCollection> m_index;
+    std::unique_ptr<CParseCollection> m_homepage;
+    std::unique_ptr<CParseCollection> m_loaded;
+    std::unique_ptr<CCollectionList> m_searchHistory;
+    std::unique_ptr<CCollectionList> m_linksHistory;
+    CString m_pageURL;
+    CString m_searchTitle;
+    CEngineList m_engines;
+    int m_mode;
+    HWND m_owner;
+    CThreadHandle* m_worker;
+    CString m_lastPatch;
+    int m_mailClient;
+    int m_checkCount;
+};

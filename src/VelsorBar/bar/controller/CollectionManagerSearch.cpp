@@ -1,0 +1,101 @@
+// Search results through the engine plug-ins: the plug-in named after the
+// engine (or the generic one) reads the result page, the bar keeps copies
+// of its items as the newest search.
+#include "controller/CollectionManager.h"
+
+#include <string.h>
+
+#include <new>
+
+#include "CollectionList.h"
+#include "EngineData.h"
+#include "ParseCollection.h"
+#include "Settings.h"
+#include "controller/EnginePlugin.h"
+#include "controller/Installation.h"
+#include "kit/ComPtr.h"
+
+namespace {
+
+int BrowserVersion()
+{
+    CSettings* settings = CSettings::Instance();
+    return settings != NULL ? settings->GetIEVersion() : 0;
+}
+
+}  // namespace
+
+int CCollectionManager::CollectSearchResults(IHTMLDocument2* doc, int engineIndex, const char* url)
+{
+    m_pageURL = url;
+    // A refresh or a frame completes the same page again: it is not
+    // collected twice in a row.
+    if (m_search != NULL && strcmp(m_search->GetCollectionURL(), m_pageURL.Text()) == 0) {
+        m_mode = kSearch;
+        return 1;
+    }
+    ComPtr<IHTMLElementCollection> all;
+    all.Attach(CParseCollection::GetCollection(doc));
+    CEngineData engine;
+    if (!m_engines.GetData(engineIndex, engine) || !all)
+        return 0;
+    const char* function = engine.GetFunc();
+    int result = function != NULL && strcmp(function, "CollectGeneric") == 0
+                     ? CollectWithGenericPlugin(all.Get(), engineIndex)
+                     : CollectWithEnginePlugin(all.Get(), engine.EngineName(), engineIndex);
+    if (result == 0)
+        return 0;
+    m_mode = kSearch;
+    return 1;
+}
+
+int CCollectionManager::CollectWithEnginePlugin(IHTMLElementCollection* all, const char* engineName,
+                                                int engineIndex)
+{
+    if (engineName == NULL || engineName[0] == '\0')
+        return 0;
+    CString library;
+    library.Format("%s%s.dll", Installation::SysPath(), engineName);
+    return CollectWithPlugin(library, all, engineIndex);
+}
+
+int CCollectionManager::CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex)
+{
+    return CollectWithPlugin(Installation::File("Generic.dll"), all, engineIndex);
+}
+
+int CCollectionManager::CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all,
+                                          int engineIndex)
+{
+    CEngineData engine;
+    if (!m_engines.GetData(engineIndex, engine))
+        return 0;
+    std::unique_ptr<CParseCollection> results;
+    {
+        EnginePlugin plugin(libraryPath.Text());
+        if (!plugin.Bound())
+            return 0;
+        results.reset(new (std::nothrow) CParseCollection(engine.EngineName(), eSearch));
+        if (!results)
+            return 0;
+        if (plugin.CollectInto(all, engine, BrowserVersion(), m_pageURL.Text(), *results) == 0)
+            return 0;
+    }
+    TakeSearchResults(results.release(), engine);
+    return 1;
+}
+
+void CCollectionManager::TakeSearchResults(CParseCollection* results, const CEngineData& engine)
+{
+    std::unique_ptr<CParseCollection> owned(results);
+    owned->ParseSearchTitle(m_pageURL.Text(), engine.TitleQuery());
+    m_searchTitle = owned->GetMembers().GetSearchTitle();
+    // A page without results changes the title only; the search shown
+    // before stays.
+    if (owned->GetCount() < 1)
+        return;
+    ReleaseCollection(kSearch);
+    m_search = owned.get();
+    m_searchHistory->AddTail(owned.release());
+    m_search->SetCollectionURL(m_pageURL);
+}

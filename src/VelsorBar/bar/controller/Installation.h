@@ -1,0 +1,17 @@
+// Folders and files of the installation as the settings name them; empty
+// texts when there are no settings.
+#pragma once
+
+#include "CString.h"
+
+struct Installation {
+    // The installation folder, ending in a backslash.
+    static const char* SysPath();
+    static const char* IndexFolder();
+    static const char* SaveFolder();
+    static const char* ProgramVersion();
+    // "<SysPath>db\homepage.vlx".
+    static CString HomepageFile();
+    // "<SysPath><name>": a file beside the libraries.
+    static CString File(const char* name);
+};

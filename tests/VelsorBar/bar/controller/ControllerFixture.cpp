@@ -1,0 +1,48 @@
+#include "ControllerFixture.h"
+
+#include <vector>
+
+void ControllerFixture::SetUp()
+{
+    InstallFixture::SetUp();
+    std::vector<PluginSettings> engines = InstallLayout::Default().engines;
+    auto scripted = [](const char* path, const char* name, PluginSettings more) {
+        PluginSettings record = { { "url", std::string("find.scripted.test/") + path }, { "q", "q" },
+                                  { "name", name } };
+        record.insert(record.end(), more.begin(), more.end());
+        return record;
+    };
+    engines.push_back(scripted("three", "Scripted", { { "ele", "3" }, { "sec", "paging" } }));
+    engines.push_back(scripted("zero", "Scripted", { { "ele", "0" } }));
+    engines.push_back(scripted("fails", "Scripted", { { "ele", "2" }, { "sec", "fail" } }));
+    engines.push_back(scripted("null", "Scripted", { { "ele", "2" }, { "sec", "null" } }));
+    engines.push_back(scripted("norelease", "NoRelease", { { "ele", "2" } }));
+    engines.push_back(scripted("generic", "Scripted", { { "ele", "4" }, { "fnc", "CollectGeneric" } }));
+    engines.push_back(scripted("othercase", "Scripted", { { "ele", "5" }, { "fnc", "collectGeneric" } }));
+    engines.push_back(scripted("missing", "Missing", { { "ele", "2" } }));
+    engines.push_back({ { "url", "find.scripted.test/noname" }, { "q", "q" }, { "ele", "2" } });
+    install.WriteEngines(engines);
+    install.CopyPlugin("Scripted");
+    install.CopyPlugin("NoRelease");
+    install.CopyPlugin("Scripted", "Generic");
+}
+
+std::string ControllerFixture::ScriptedPage(const std::string& path, const std::string& query)
+{
+    return "http://find.scripted.test/" + path + "?q=" + query;
+}
+
+int ControllerFixture::Search(CCollectionManager& manager, int engine, const std::string& url)
+{
+    HtmlDocument page("<HTML><BODY><P>Results</P></BODY></HTML>", url);
+    int result = manager.CollectSearchResults(page.Document(), engine, url.c_str());
+    EXPECT_TRUE(page.AllReleased()) << url;
+    return result;
+}
+
+std::string ControllerFixture::ItemText(CCollectionManager& manager, int field, int i)
+{
+    CString text("0xdeadbeef");
+    manager.GetItemText(field, i, text);
+    return text.Text();
+}
