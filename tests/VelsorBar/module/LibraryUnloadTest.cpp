@@ -55,16 +55,46 @@ LibraryUse LoadUseAndUnload()
 }
 
 // The system libraries VelsorBar.dll imports stay loaded in the browser
-// whatever the bars do; held here too, so that each round loads and unloads
-// the library alone.
-void HoldSystemLibraries()
+// whatever the bars do; held here too (each one it imports, as its import
+// table names them), so that each round loads and unloads the library alone.
+void HoldImportedLibraries()
 {
-    for (const char* name : { "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
-                              "version.dll" })
-        LoadLibraryA(name);
+    HMODULE library = LoadLibraryA(BinPath("VelsorBar.dll").c_str());
+    if (!library)
+        return;
+    const BYTE* base = reinterpret_cast<const BYTE*>(library);
+    const IMAGE_NT_HEADERS* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const IMAGE_IMPORT_DESCRIPTOR* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         imports.VirtualAddress && entry->Name; ++entry)
+        LoadLibraryA(reinterpret_cast<const char*>(base + entry->Name));
+    FreeLibrary(library);
 }
 
 }  // namespace
+
+// The bar registers its window class with the library's module; a class
+// left registered after the library has gone would point into nothing.
+TEST(LibraryUnload, TheBarWindowClassGoesWithTheLibrary)
+{
+    ASSERT_EQ(nullptr, GetModuleHandleA("VelsorBar.dll")) << "this program must not hold the library";
+    const char* const barClass = "VelsorBarInternetExplorerClass";
+    HMODULE library = LoadLibraryA(BinPath("VelsorBar.dll").c_str());
+    ASSERT_NE(nullptr, library);
+    // As the bar registers it, with a window procedure of the library's.
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = library;
+    windowClass.lpszClassName = barClass;
+    ASSERT_NE(0, RegisterClassA(&windowClass));
+    FreeLibrary(library);
+    WNDCLASSA found;
+    EXPECT_FALSE(GetClassInfoA(library, barClass, &found));
+    EXPECT_FALSE(GetClassInfoA(nullptr, barClass, &found));
+}
 
 TEST(LibraryUnload, TwoThousandLoadsLeaveNothingBehind)
 {
@@ -75,7 +105,7 @@ TEST(LibraryUnload, TwoThousandLoadsLeaveNothingBehind)
     ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", "SysPath",
                                            BinPath("").c_str()));
     MsgBoxCatcher catcher;
-    HoldSystemLibraries();
+    HoldImportedLibraries();
     const int rounds = 2000;
     const int checkEvery = 100;
     LibraryUse first = LoadUseAndUnload();
