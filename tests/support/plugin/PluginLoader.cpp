@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 
 #include "EngineData.h"
 #include "html/HtmlDocument.h"
@@ -9,6 +10,12 @@
 #include "ObjectsList.h"
 #include "ParseCollection.h"
 #include "system/TestFiles.h"
+
+void PrintTo(const PluginItem& item, std::ostream* out)
+{
+    *out << "{link \"" << item.link << "\", url \"" << item.url << "\", title \"" << item.headerTitle
+         << "\", description \"" << item.description << "\", number \"" << item.numTitle << "\"}";
+}
 
 CParseCollection* const kPoisonCollection = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
 
