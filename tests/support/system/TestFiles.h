@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A file of the source tree's tests/ folder, e.g. SourcePath("support/fixtures/x.html").
 std::string SourcePath(const std::string& relative);
@@ -11,6 +12,9 @@ std::string BinPath(const std::string& relative);
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in a folder (path ending with a backslash), sorted; sub-folders
+// end with a backslash.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // A fresh folder of its own under the temporary folder, removed with its
 // contents when the object goes. Path() ends with a backslash.

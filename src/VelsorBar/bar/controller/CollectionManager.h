@@ -20,7 +20,7 @@
 class CCollectionList;
 class CIndexCollection;
 class CParseCollection;
-class CThreadHandle;
+class WorkerJob;
 
 class CCollectionManager {
 public:
@@ -123,6 +123,13 @@ public:
     // construction.
     int GetMailClientKind() const;
 
+    // The worker job in flight (an update check or a patch download), taken
+    // over; NULL for none. A job held before, and one still held when the
+    // controller goes, is let go with WorkerJob::Dispose: a job whose thread
+    // still runs is left to that thread.
+    void SetWorker(WorkerJob* job);
+    WorkerJob* GetWorker() const;
+
     // A result page of a configured engine becomes the search view through
     // the engine's plug-in: 1 when the view is now the search view, 0 when
     // nothing was collected (mode, collections and titles then stay).
@@ -140,10 +147,13 @@ private:
     int CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all, int engineIndex);
     // The results a plug-in gave: the newest search, or only a new title
     // when there are none.
-    void TakeSearchResults(CParseCollection* results, const CEngineData& engine);
+    void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
+    // The collection becomes the newest entry of the history, which owns it
+    // from then on; false when the history could not take it.
+    static bool AppendToHistory(CCollectionList& history, std::unique_ptr<CParseCollection>& collection);
     // Appends a named entry (checked when asked); nameless ones are left out.
     static void AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked);
 
@@ -161,7 +171,7 @@ private:
     CEngineList m_engines;
     int m_mode;
     HWND m_owner;
-    CThreadHandle* m_worker;
+    WorkerJob* m_worker;
     CString m_lastPatch;
     int m_mailClient;
     int m_checkCount;

@@ -40,14 +40,12 @@ protected:
         return CreateThread(NULL, 0, StartRunThread, this, CREATE_SUSPENDED, threadId);
     }
 
-private:
-    void Release();
-
     // The thread routine. It is defined here, with the thread's start, so
     // that it is compiled into the module of the job it runs: an exception
     // cannot unwind from one of our modules into another, so the guard
     // must sit beside Run. A job that throws has failed (status 0), and its
-    // parent hears of it all the same.
+    // parent hears of it all the same. A StartThread of a derived class
+    // that starts a routine of its own calls this from it.
     static DWORD WINAPI StartRunThread(LPVOID job)
     {
         CThreadHandle* self = static_cast<CThreadHandle*>(job);
@@ -62,6 +60,9 @@ private:
                          static_cast<LPARAM>(self->m_nStatus));
         return 1;
     }
+
+private:
+    void Release();
 
     HANDLE m_hThread;
     DWORD m_dwThreadId;

@@ -1,0 +1,180 @@
+#include "net/HttpConnection.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <new>
+
+#include "CStr.h"
+#include "kit/UniqueHandle.h"
+#include "net/ReplyFields.h"
+#include "res/PatchProgressIds.h"
+
+namespace {
+
+const char kUserAgent[] = "VelsorClient";
+const char kHttpVersion[] = "HTTP/1.0";
+const DWORD kRequestFlags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT;
+const DWORD_PTR kRequestContext = 1;
+// Raw response headers longer than this are not looked at; the body is read.
+const DWORD kHeaderBufferSize = 1024;
+const DWORD kHttpOk = 200;
+
+void SetProgress(HWND progress, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (progress)
+        SendDlgItemMessageA(progress, IDC_PATCH_PROGRESS, message, wParam, lParam);
+}
+
+}  // namespace
+
+CHttpConnection::CHttpConnection() : m_nServerPort(80)
+{
+}
+
+CHttpConnection::~CHttpConnection()
+{
+    // Request first: a handle closes before the one it was opened on.
+    m_hRequest.Reset();
+    m_hConnection.Reset();
+    m_hInternet.Reset();
+}
+
+int CHttpConnection::Open(const char* host, int port)
+{
+    m_ServerHost = host;
+    m_nServerPort = port;
+    m_hInternet.Attach(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, 0));
+    return m_hInternet ? 1 : 0;
+}
+
+int CHttpConnection::Connect()
+{
+    if (!m_hInternet)
+        return 0;
+    m_hConnection.Attach(InternetConnectA(m_hInternet.Get(), m_ServerHost.Text(),
+                                          static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL,
+                                          INTERNET_SERVICE_HTTP, 0, 0));
+    return m_hConnection ? 1 : 0;
+}
+
+int CHttpConnection::OpenRequest(const char* verb, const char* path)
+{
+    if (!m_hConnection)
+        return 0;
+    m_hRequest.Attach(HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags,
+                                       kRequestContext));
+    return m_hRequest ? 1 : 0;
+}
+
+int CHttpConnection::Send()
+{
+    if (!HasRequest())
+        return 0;
+    return HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0) ? 1 : 0;
+}
+
+int CHttpConnection::ReadReply(char** reply)
+{
+    if (!reply || !HasRequest())
+        return -1;
+    *reply = NULL;
+    char headers[kHeaderBufferSize];
+    DWORD size = sizeof headers;
+    if (HttpQueryInfoA(m_hRequest.Get(), HTTP_QUERY_RAW_HEADERS_CRLF, headers, &size, NULL)) {
+        char* id = FindReplyField(headers, "Velsor_id");
+        if (id) {
+            delete[] id;
+            *reply = CStr::StrDup(headers);
+            return *reply ? 1 : -1;
+        }
+    }
+    return ReadBody(reply);
+}
+
+int CHttpConnection::ReadBody(char** body)
+{
+    if (!body || !HasRequest())
+        return -1;
+    *body = NULL;
+    DWORD length = 0;
+    if (!QueryNumber(HTTP_QUERY_CONTENT_LENGTH, &length) || length == 0 || length > MaxReplyLength)
+        return -1;
+    char* text = new (std::nothrow) char[length + 1];
+    if (!text)
+        return -1;
+    if (!ReadExactly(text, length)) {
+        delete[] text;
+        return -1;
+    }
+    text[length] = '\0';
+    *body = text;
+    return 1;
+}
+
+int CHttpConnection::DownloadToFile(const char* path, HWND progress)
+{
+    if (!path || !HasRequest())
+        return -1;
+    DWORD status = 0;
+    DWORD length = 0;
+    if (!QueryNumber(HTTP_QUERY_STATUS_CODE, &status) || status != kHttpOk)
+        return -1;
+    if (!QueryNumber(HTTP_QUERY_CONTENT_LENGTH, &length) || length == 0 || length > MaxPatchLength)
+        return -1;
+
+    CString partPath;
+    partPath.Format("%s.part", path);
+    StdFile part(fopen(partPath.Text(), "wb"));
+    if (!part)
+        return -1;
+    const bool received = ReceiveToFile(part.Get(), length, progress);
+    const bool closed = fclose(part.Detach()) == 0;
+    if (!received || !closed || !MoveFileExA(partPath.Text(), path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(partPath.Text());
+        return -1;
+    }
+    return 1;
+}
+
+bool CHttpConnection::HasRequest() const
+{
+    return m_hConnection && m_hRequest;
+}
+
+bool CHttpConnection::QueryNumber(DWORD query, DWORD* value) const
+{
+    DWORD size = sizeof *value;
+    return HttpQueryInfoA(m_hRequest.Get(), query | HTTP_QUERY_FLAG_NUMBER, value, &size, NULL) != FALSE;
+}
+
+bool CHttpConnection::ReadExactly(char* buffer, DWORD length) const
+{
+    // A read may return less than asked (a slow server); a read of 0 bytes
+    // is the end of the body, also when the server closed early.
+    for (DWORD got = 0; got < length;) {
+        DWORD read = 0;
+        if (!InternetReadFile(m_hRequest.Get(), buffer + got, length - got, &read) || read == 0)
+            return false;
+        got += read;
+    }
+    return true;
+}
+
+bool CHttpConnection::ReceiveToFile(FILE* file, DWORD length, HWND progress) const
+{
+    const DWORD steps = length / DownloadStep + 1;
+    SetProgress(progress, PBM_SETRANGE, 0, MAKELPARAM(0, steps));
+    SetProgress(progress, PBM_SETPOS, 0, 0);
+    char buffer[DownloadStep];
+    DWORD got = 0;
+    for (DWORD step = 0; step < steps; ++step) {
+        const DWORD want = length - got < DownloadStep ? length - got : DownloadStep;
+        if (!ReadExactly(buffer, want) || fwrite(buffer, 1, want, file) != want)
+            return false;
+        got += want;
+        SetProgress(progress, PBM_SETPOS, step, 0);
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+// CHttpConnection: one HTTP request to the service over WinINet, from opening
+// the session to reading the reply. Each request uses a connection of its
+// own; the handles close with the object.
+#pragma once
+
+#include <windows.h>
+
+#include "CString.h"
+#include "kit/InternetHandle.h"
+
+class CHttpConnection {
+public:
+    // The longest check reply and the largest patch accepted: a length
+    // announced above them is refused, never allocated or written.
+    enum : DWORD { MaxReplyLength = 64 * 1024, MaxPatchLength = 8 * 1024 * 1024 };
+    // A download reads in steps of this many bytes, one progress step each.
+    enum : DWORD { DownloadStep = 5000 };
+
+    CHttpConnection();
+    virtual ~CHttpConnection();
+    CHttpConnection(const CHttpConnection&) = delete;
+    CHttpConnection& operator=(const CHttpConnection&) = delete;
+
+    // Each returns 1 on success and 0 on failure. Open uses the system's
+    // proxy settings.
+    int Open(const char* host, int port);
+    int Connect();
+    int OpenRequest(const char* verb, const char* path);
+    int Send();
+
+    // The reply text in a new buffer (delete[]): the response headers when
+    // they carry "Velsor_id", else the body. 1, or -1 and NULL.
+    int ReadReply(char** reply);
+    // The whole body as a text in a new buffer (delete[]): 1, or -1 and NULL
+    // when there is no length, the length is 0 or too large, or the body
+    // ends before its announced length.
+    int ReadBody(char** body);
+    // Writes the body of a 200 answer to the file: 1, or -1. The bytes go to
+    // a temporary file beside it, which replaces the file only when the
+    // whole announced length arrived, so a failed download leaves neither a
+    // partial file nor the temporary one. With a progress window, its
+    // progress bar (control 1037) counts the download's steps.
+    int DownloadToFile(const char* path, HWND progress);
+
+private:
+    bool HasRequest() const;
+    // A numeric response header; false when it is absent or not a number.
+    bool QueryNumber(DWORD query, DWORD* value) const;
+    // Reads exactly length bytes: false on a failed read or an early end.
+    bool ReadExactly(char* buffer, DWORD length) const;
+    bool ReceiveToFile(FILE* file, DWORD length, HWND progress) const;
+
+    InternetHandle m_hInternet;
+    InternetHandle m_hConnection;
+    InternetHandle m_hRequest;
+    int m_nServerPort;
+    CString m_ServerHost;
+};

@@ -1,0 +1,40 @@
+// CServerRequest: the service's two requests. The check request "/srv/c"
+// reports the client and answers with the image and redirect servers and the
+// newest version and patch; the patch request "/srv/e" answers with the
+// updater program, which is written to a file.
+#pragma once
+
+#include <windows.h>
+
+#include "CString.h"
+
+class CServerRequest {
+public:
+    // Status numbers of the requests.
+    enum { Ok = 1, Refused = 0, NoReply = -1, NotSent = -5 };
+
+    CServerRequest(const char* host, int port);
+    virtual ~CServerRequest();
+    CServerRequest(const CServerRequest&) = delete;
+    CServerRequest& operator=(const CServerRequest&) = delete;
+
+    // Sends the check request (without "v=" when version is NULL): Ok when
+    // the service accepted the client, Refused when it answered otherwise,
+    // NoReply when no reply could be read. The reply stays in the object.
+    int CheckClient(const char* clientId, const char* version, int counter);
+    // The same against another server, which this object keeps.
+    int CheckClientOn(const char* clientId, const char* version, int counter, const char* host, int port);
+    // Sends the patch request and writes the body of its answer to the
+    // file: Ok, NoReply, or NotSent when sending failed.
+    int DownloadPatch(const char* clientId, const char* path, HWND progress);
+
+    // The last reply read, or NULL.
+    const char* GetReply() const;
+
+private:
+    void ForgetReply();
+
+    CString m_ServerHost;
+    int m_nServerPort;
+    char* m_pReply;
+};

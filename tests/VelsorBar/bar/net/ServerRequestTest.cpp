@@ -1,0 +1,345 @@
+// The check and patch requests against the loopback server: what goes out on
+// the wire, which replies count, and that a damaged or foreign download never
+// stands at the target path.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "net/HttpConnection.h"
+#include "net/LoopbackServer.h"
+#include "net/ServerRequest.h"
+#include "process/Environment.h"
+#include "res/PatchProgressIds.h"
+#include "install/InstallFolder.h"
+#include "system/TestFiles.h"
+
+namespace {
+
+// A window with a control 1037 that records the progress messages sent to it.
+class ProgressRecorder {
+public:
+    struct Call {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    ProgressRecorder()
+    {
+        static ATOM cls = Register();
+        m_parent = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+        m_bar = CreateWindowExA(0, MAKEINTATOM(cls), "", WS_CHILD, 0, 0, 0, 0, m_parent,
+                                reinterpret_cast<HMENU>(IDC_PATCH_PROGRESS), NULL, NULL);
+        SetWindowLongPtrA(m_bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~ProgressRecorder() { DestroyWindow(m_parent); }
+
+    HWND Window() const { return m_parent; }
+    std::vector<Call> calls;
+
+private:
+    static ATOM Register()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = "VelsorProgressRecorder";
+        return RegisterClassA(&wc);
+    }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<ProgressRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && message >= WM_USER)
+            self->calls.push_back({ message, wParam, lParam });
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+
+    HWND m_parent;
+    HWND m_bar;
+};
+
+std::string Trace(const ProgressRecorder& recorder)
+{
+    std::string text;
+    for (const auto& call : recorder.calls) {
+        char line[80];
+        if (call.message == PBM_SETRANGE)
+            snprintf(line, sizeof line, "range %d-%d;", LOWORD(call.lParam), HIWORD(call.lParam));
+        else if (call.message == PBM_SETPOS)
+            snprintf(line, sizeof line, "pos %u;", static_cast<unsigned>(call.wParam));
+        else
+            snprintf(line, sizeof line, "message %u;", call.message);
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+class ServerRequestTest : public InstallFixture {
+protected:
+    int Check(const char* version = "2.08", int counter = 3)
+    {
+        CServerRequest request(server.Host(), server.Port());
+        const int status = request.CheckClient(kClient, version, counter);
+        reply = request.GetReply() ? request.GetReply() : "<none>";
+        return status;
+    }
+
+    int Download(HWND progress = NULL)
+    {
+        CServerRequest request(server.Host(), server.Port());
+        return request.DownloadPatch(kClient, target.c_str(), progress);
+    }
+
+    LoopbackServer server;
+    TempDir downloads;
+    std::string target = downloads.File("vlxupd.exe");
+    std::string reply;
+};
+
+TEST_F(ServerRequestTest, CheckRequestLines)
+{
+    const struct {
+        const char* version;
+        int firstRun;
+        int counter;
+        const char* line;
+    } cases[] = {
+        { "2.08", 0, 3, "GET /srv/c?i=C7&t=3&v=2.08&s=0 HTTP/1.0" },
+        { "2.08", 1, 0, "GET /srv/c?i=C7&t=0&v=2.08&s=1 HTTP/1.0" },
+        { NULL, 0, 12, "GET /srv/c?i=C7&t=12&s=0 HTTP/1.0" },
+        { NULL, 1, -1, "GET /srv/c?i=C7&t=-1&s=1 HTTP/1.0" },
+    };
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+    size_t index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        settings->m_nFirstRun = c.firstRun;
+        EXPECT_EQ(1, Check(c.version, c.counter));
+        ASSERT_EQ(index + 1, server.Requests().size());
+        const RecordedRequest request = server.Requests()[index++];
+        EXPECT_EQ(c.line, request.requestLine);
+        const std::string host = "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n";
+        EXPECT_EQ(host + "User-Agent: VelsorClient\r\n", request.headers);
+    }
+}
+
+TEST_F(ServerRequestTest, PatchRequestLine)
+{
+    settings->m_PatchLevel = "1003";
+    server.Script(ScriptedReply::Body("MZ"));
+    EXPECT_EQ(1, Download());
+    ASSERT_EQ(1u, server.Requests().size());
+    EXPECT_EQ("GET /srv/e?i=C7&v=2.08&l=1003 HTTP/1.0", server.Requests()[0].requestLine);
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n";
+    EXPECT_EQ(host + "User-Agent: VelsorClient\r\n", server.Requests()[0].headers);
+}
+
+TEST_F(ServerRequestTest, ReplyFromHeadersLeavesTheBodyUnread)
+{
+    // The body, had it been read, has no length and would fail the check.
+    ScriptedReply headers = ScriptedReply::Headers({ "velsor_id: 0", "Vvid: 2.09@1002" }).WithoutLength();
+    headers.body = "Velsor_id: 1\n";
+    server.Script(headers);
+    EXPECT_EQ(1, Check());
+    EXPECT_EQ(0u, reply.find("HTTP/1.0 200 OK\r\n")) << reply;
+    EXPECT_NE(std::string::npos, reply.find("velsor_id: 0\r\n")) << reply;
+    EXPECT_EQ(std::string::npos, reply.find("Velsor_id: 1")) << reply;
+}
+
+TEST_F(ServerRequestTest, ReplyFromBody)
+{
+    const struct {
+        ScriptedReply reply;
+        int status;
+        const char* text;
+    } cases[] = {
+        { ScriptedReply::Body("Velsor_id: 0\r\nVvid: 2.09\r\n"), 1, "Velsor_id: 0\r\nVvid: 2.09\r\n" },
+        { ScriptedReply::Body("Velsor_id: 3\n"), 0, "Velsor_id: 3\n" },
+        { ScriptedReply::Body("Vvid: 2.09\n"), 0, "Vvid: 2.09\n" },
+        // The status is not looked at: the service may answer with any.
+        { ScriptedReply::Status("HTTP/1.0 500 Server Error", "Velsor_id: 0\n"), 1, "Velsor_id: 0\n" },
+        { ScriptedReply::Status("HTTP/1.0 404 Not Found", "<html>gone</html>"), 0, "<html>gone</html>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoopbackServer own;
+        own.Script(c.reply);
+        CServerRequest request(own.Host(), own.Port());
+        EXPECT_EQ(c.status, request.CheckClient(kClient, "2.08", 1));
+        ASSERT_TRUE(request.GetReply());
+        EXPECT_EQ(c.text, std::string(request.GetReply()));
+    }
+}
+
+TEST_F(ServerRequestTest, ReplyArrivingInPiecesIsReadWhole)
+{
+    const std::string body = "Velsor_id: 0\r\nVisrv: img.test@81\r\n" + std::string(3000, 'x');
+    server.Script(ScriptedReply::Body(body).InPieces(7, 1));
+    EXPECT_EQ(1, Check());
+    EXPECT_EQ(body, reply);
+}
+
+TEST_F(ServerRequestTest, UnreadableCheckRepliesGiveNoReply)
+{
+    const std::string fields = "Velsor_id: 0\nVvid: 2.09\n";
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+    } cases[] = {
+        { "no Content-Length", ScriptedReply::Body(fields).WithoutLength() },
+        { "Content-Length 0", ScriptedReply::Body("") },
+        { "short body", ScriptedReply::Body(fields).AnnouncingLength("40") },
+        { "early close", ScriptedReply::Body(fields).ClosingAfter(5) },
+        { "huge Content-Length", ScriptedReply::Body(fields).AnnouncingLength("4294967295") },
+        { "over 64 KB", ScriptedReply::Body(fields + std::string(CHttpConnection::MaxReplyLength, 'x')) },
+        { "closed without answer", ScriptedReply::Silence() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer own;
+        own.Script(c.reply);
+        CServerRequest request(own.Host(), own.Port());
+        EXPECT_EQ(-1, request.CheckClient(kClient, "2.08", 1));
+        EXPECT_EQ(NULL, request.GetReply());
+    }
+}
+
+TEST_F(ServerRequestTest, RefusedPortFailsQuickly)
+{
+    const int port = LoopbackServer::RefusedPort();
+    ASSERT_NE(0, port);
+    const DWORD start = GetTickCount();
+    CServerRequest check("127.0.0.1", port);
+    EXPECT_EQ(-1, check.CheckClient(kClient, "2.08", 1));
+    CServerRequest patch("127.0.0.1", port);
+    EXPECT_EQ(-5, patch.DownloadPatch(kClient, target.c_str(), NULL));
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+}
+
+TEST_F(ServerRequestTest, DownloadOfFiveThousandBytesTakesTwoSteps)
+{
+    const std::string body = BinaryBody(5000);
+    server.Script(ScriptedReply::Body(body));
+    ProgressRecorder progress;
+    EXPECT_EQ(1, Download(progress.Window()));
+    EXPECT_EQ("range 0-2;pos 0;pos 0;pos 1;", Trace(progress));
+    std::string written;
+    ASSERT_TRUE(ReadFileBytes(target, &written));
+    EXPECT_TRUE(written == body) << written.size() << " bytes written";
+    EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe" }, FolderEntries(downloads.Path()));
+}
+
+TEST_F(ServerRequestTest, DownloadInSmallPiecesIsWrittenWhole)
+{
+    const std::string body = BinaryBody(12345);
+    server.Script(ScriptedReply::Body(body).InPieces(331, 1));
+    ProgressRecorder progress;
+    EXPECT_EQ(1, Download(progress.Window()));
+    EXPECT_EQ("range 0-3;pos 0;pos 0;pos 1;pos 2;", Trace(progress));
+    std::string written;
+    ASSERT_TRUE(ReadFileBytes(target, &written));
+    EXPECT_TRUE(written == body) << written.size() << " bytes written";
+}
+
+TEST_F(ServerRequestTest, DownloadWithoutProgressWindow)
+{
+    const std::string body = BinaryBody(20000);
+    server.Script(ScriptedReply::Body(body));
+    EXPECT_EQ(1, Download());
+    std::string written;
+    ASSERT_TRUE(ReadFileBytes(target, &written));
+    EXPECT_TRUE(written == body) << written.size() << " bytes written";
+}
+
+TEST_F(ServerRequestTest, FailedDownloadsLeaveNoFile)
+{
+    const std::string body = BinaryBody(9000);
+    ScriptedReply redirect = ScriptedReply::Status("HTTP/1.0 302 Found", body);
+    redirect.headers = { "Location: http://127.0.0.1:1/x" };
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+    } cases[] = {
+        { "short body", ScriptedReply::Body(body).AnnouncingLength("9001") },
+        { "early close", ScriptedReply::Body(body).ClosingAfter(6000) },
+        { "close after headers", ScriptedReply::Body(body).ClosingAfter(0) },
+        { "404 page", ScriptedReply::Status("HTTP/1.0 404 Not Found", "<html>not here</html>") },
+        { "302 redirect", redirect },
+        { "500 page", ScriptedReply::Status("HTTP/1.0 500 Server Error", body) },
+        { "no Content-Length", ScriptedReply::Body(body).WithoutLength() },
+        { "huge Content-Length", ScriptedReply::Body(body).AnnouncingLength("4294967295") },
+        { "over the cap",
+          ScriptedReply::Body(body).AnnouncingLength(std::to_string(CHttpConnection::MaxPatchLength + 1)) },
+        { "Content-Length 0", ScriptedReply::Body("") },
+        { "closed without answer", ScriptedReply::Silence() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer own;
+        own.Script(c.reply);
+        CServerRequest request(own.Host(), own.Port());
+        EXPECT_EQ(-1, request.DownloadPatch(kClient, target.c_str(), NULL));
+        EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+        EXPECT_EQ(1u, own.Requests().size());
+    }
+}
+
+TEST_F(ServerRequestTest, OnlyACompleteDownloadReplacesAnOlderFile)
+{
+    ASSERT_TRUE(WriteFileBytes(target, "old updater"));
+    server.Script(ScriptedReply::Body(BinaryBody(8000)).ClosingAfter(100));
+    server.Script(ScriptedReply::Body("new updater"));
+
+    EXPECT_EQ(-1, Download());
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(target, &bytes));
+    EXPECT_EQ("old updater", bytes);
+
+    EXPECT_EQ(1, Download());
+    ASSERT_TRUE(ReadFileBytes(target, &bytes));
+    EXPECT_EQ("new updater", bytes);
+    EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe" }, FolderEntries(downloads.Path()));
+}
+
+TEST_F(ServerRequestTest, UnwritableTargetIsAFailure)
+{
+    server.Script(ScriptedReply::Body("MZ updater"));
+    const std::string missingFolder = downloads.File("missing\\vlxupd.exe");
+    CServerRequest request(server.Host(), server.Port());
+    EXPECT_EQ(-1, request.DownloadPatch(kClient, missingFolder.c_str(), NULL));
+    EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+}
+
+TEST(HttpConnection, CallsOutOfOrderFail)
+{
+    char* text = reinterpret_cast<char*>(1);
+    CHttpConnection connection;
+    EXPECT_EQ(0, connection.Connect());
+    EXPECT_EQ(0, connection.OpenRequest("GET", "/"));
+    EXPECT_EQ(0, connection.Send());
+    EXPECT_EQ(-1, connection.ReadReply(&text));
+    EXPECT_EQ(-1, connection.ReadBody(&text));
+    EXPECT_EQ(-1, connection.DownloadToFile("x", NULL));
+}
+
+// Outside the registry sandbox, where WinINet takes the proxy from the
+// environment: a proxy that refuses everything is cleared by the server.
+TEST(LoopbackServer, ClearsTheProxySettings)
+{
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort());
+    ScopedEnvironment environment({ { "http_proxy", proxy } });
+    LoopbackServer server;
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+    CHttpConnection connection;
+    ASSERT_EQ(1, connection.Open(server.Host(), server.Port()));
+    ASSERT_EQ(1, connection.Connect());
+    ASSERT_EQ(1, connection.OpenRequest("GET", "/srv/c"));
+    EXPECT_EQ(1, connection.Send());
+    ASSERT_EQ(1u, server.Requests().size());
+    EXPECT_EQ("GET /srv/c HTTP/1.0", server.Requests()[0].requestLine);
+}

@@ -1,0 +1,321 @@
+#include "net/LoopbackServer.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "process/WaitUntil.h"
+
+namespace {
+
+// No request of the tests is near this long; a longer one is cut.
+const size_t kMaxRequest = 64 * 1024;
+// Nothing the server waits for takes longer, so a broken test cannot hang.
+const DWORD kPatienceMs = 30000;
+
+class WinsockUser {
+public:
+    WinsockUser()
+    {
+        WSADATA data;
+        m_ok = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    ~WinsockUser()
+    {
+        if (m_ok)
+            WSACleanup();
+    }
+
+private:
+    bool m_ok;
+};
+
+void ClearProxySettings()
+{
+    static const char* const kNames[] = { "http_proxy", "HTTP_PROXY" };
+    for (const char* name : kNames) {
+        SetEnvironmentVariableA(name, nullptr);
+        std::string assignment = std::string(name) + "=";
+        _putenv(assignment.c_str());
+    }
+}
+
+SOCKET LoopbackSocket(int port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET)
+        return s;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u_short>(port));
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+int BoundPort(SOCKET s)
+{
+    sockaddr_in address = {};
+    int size = sizeof address;
+    if (getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+bool SendAll(SOCKET s, const char* data, size_t length)
+{
+    while (length > 0) {
+        const int sent = send(s, data, static_cast<int>(length), 0);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Reads up to the empty line that ends the request's header block.
+std::string ReadRequest(SOCKET client)
+{
+    std::string request;
+    char buffer[2048];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequest) {
+        const int got = recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        request.append(buffer, static_cast<size_t>(got));
+    }
+    return request;
+}
+
+RecordedRequest Parse(const std::string& request)
+{
+    RecordedRequest recorded;
+    const size_t lineEnd = request.find("\r\n");
+    recorded.requestLine = request.substr(0, lineEnd);
+    if (lineEnd == std::string::npos)
+        return recorded;
+    const size_t blockEnd = request.find("\r\n\r\n");
+    if (blockEnd != std::string::npos && blockEnd > lineEnd)
+        recorded.headers = request.substr(lineEnd + 2, blockEnd - lineEnd);
+    return recorded;
+}
+
+std::string HeaderBlock(const ScriptedReply& reply)
+{
+    std::string block = reply.statusLine + "\r\n";
+    for (const std::string& line : reply.headers)
+        block += line + "\r\n";
+    if (reply.length == ScriptedReply::Length::OfBody)
+        block += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    else if (reply.length == ScriptedReply::Length::Given)
+        block += "Content-Length: " + reply.givenLength + "\r\n";
+    return block + "\r\n";
+}
+
+}  // namespace
+
+ScriptedReply ScriptedReply::Body(const std::string& body)
+{
+    ScriptedReply reply;
+    reply.body = body;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::Headers(const std::vector<std::string>& lines)
+{
+    ScriptedReply reply;
+    reply.headers = lines;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::Status(const std::string& statusLine, const std::string& body)
+{
+    ScriptedReply reply;
+    reply.statusLine = statusLine;
+    reply.body = body;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::Silence()
+{
+    ScriptedReply reply;
+    reply.closeWithoutAnswer = true;
+    return reply;
+}
+
+ScriptedReply& ScriptedReply::WithoutLength()
+{
+    length = Length::Absent;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::AnnouncingLength(const std::string& value)
+{
+    length = Length::Given;
+    givenLength = value;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::ClosingAfter(size_t bodyBytes)
+{
+    closeAfter = bodyBytes;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::InPieces(size_t size, DWORD delayMs)
+{
+    pieceSize = size;
+    pieceDelayMs = delayMs;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::HeldBy(HANDLE answerGate)
+{
+    gate = answerGate;
+    return *this;
+}
+
+std::string BinaryBody(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+LoopbackServer::LoopbackServer()
+{
+    ClearProxySettings();
+    InitializeCriticalSection(&m_lock);
+    static WinsockUser winsock;
+    m_listener = LoopbackSocket(0);
+    if (m_listener == INVALID_SOCKET || listen(m_listener, SOMAXCONN) != 0)
+        return;
+    m_port = BoundPort(m_listener);
+    m_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    if (m_thread) {
+        SetEvent(m_stop);
+        WaitForSingleObject(m_thread, kPatienceMs);
+        CloseHandle(m_thread);
+    }
+    if (m_listener != INVALID_SOCKET)
+        closesocket(m_listener);
+    if (m_stop)
+        CloseHandle(m_stop);
+    DeleteCriticalSection(&m_lock);
+}
+
+void LoopbackServer::Script(const ScriptedReply& reply)
+{
+    EnterCriticalSection(&m_lock);
+    m_replies.push_back(reply);
+    LeaveCriticalSection(&m_lock);
+}
+
+std::vector<RecordedRequest> LoopbackServer::Requests() const
+{
+    EnterCriticalSection(&m_lock);
+    std::vector<RecordedRequest> copy = m_requests;
+    LeaveCriticalSection(&m_lock);
+    return copy;
+}
+
+bool LoopbackServer::WaitForRequests(size_t count, DWORD timeoutMs) const
+{
+    return WaitUntil([&] { return Requests().size() >= count; }, timeoutMs);
+}
+
+int LoopbackServer::RefusedPort()
+{
+    static WinsockUser winsock;
+    SOCKET s = LoopbackSocket(0);
+    if (s == INVALID_SOCKET)
+        return 0;
+    const int port = BoundPort(s);
+    closesocket(s);
+    return port;
+}
+
+DWORD WINAPI LoopbackServer::ThreadMain(LPVOID self)
+{
+    static_cast<LoopbackServer*>(self)->Serve();
+    return 0;
+}
+
+void LoopbackServer::Serve()
+{
+    while (WaitForSingleObject(m_stop, 0) == WAIT_TIMEOUT) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_listener, &readable);
+        timeval tick = { 0, 20000 };
+        if (select(0, &readable, nullptr, nullptr, &tick) <= 0)
+            continue;
+        SOCKET client = accept(m_listener, nullptr, nullptr);
+        if (client == INVALID_SOCKET)
+            continue;
+        const DWORD timeout = kPatienceMs;
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+        Answer(client);
+        closesocket(client);
+    }
+}
+
+void LoopbackServer::Answer(SOCKET client)
+{
+    const RecordedRequest request = Parse(ReadRequest(client));
+    EnterCriticalSection(&m_lock);
+    m_requests.push_back(request);
+    LeaveCriticalSection(&m_lock);
+
+    const ScriptedReply reply = NextReply();
+    if (!WaitGate(reply.gate) || reply.closeWithoutAnswer)
+        return;
+    const std::string head = HeaderBlock(reply);
+    if (!SendAll(client, head.data(), head.size()) || !SendBody(client, reply))
+        return;
+    shutdown(client, SD_SEND);
+}
+
+ScriptedReply LoopbackServer::NextReply()
+{
+    EnterCriticalSection(&m_lock);
+    ScriptedReply reply = ScriptedReply::Status("HTTP/1.0 404 Not Found", "not scripted");
+    if (!m_replies.empty()) {
+        reply = m_replies[m_next];
+        if (m_next + 1 < m_replies.size())
+            ++m_next;
+    }
+    LeaveCriticalSection(&m_lock);
+    return reply;
+}
+
+bool LoopbackServer::WaitGate(HANDLE gate) const
+{
+    if (!gate)
+        return true;
+    HANDLE both[] = { gate, m_stop };
+    return WaitForMultipleObjects(2, both, FALSE, kPatienceMs) == WAIT_OBJECT_0;
+}
+
+bool LoopbackServer::SendBody(SOCKET client, const ScriptedReply& reply) const
+{
+    const size_t total = reply.body.size() < reply.closeAfter ? reply.body.size() : reply.closeAfter;
+    const size_t piece = reply.pieceSize ? reply.pieceSize : (total ? total : 1);
+    for (size_t sent = 0; sent < total; sent += piece) {
+        if (sent > 0 && reply.pieceDelayMs && WaitForSingleObject(m_stop, reply.pieceDelayMs) == WAIT_OBJECT_0)
+            return false;
+        const size_t length = total - sent < piece ? total - sent : piece;
+        if (!SendAll(client, reply.body.data() + sent, length))
+            return false;
+    }
+    return true;
+}

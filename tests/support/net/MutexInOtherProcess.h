@@ -1,0 +1,26 @@
+// A named mutex held by another process (velsor_mutex_holder.exe) for as long
+// as the object lives.
+#pragma once
+
+#include <windows.h>
+
+#include "kit/UniqueHandle.h"
+#include "process/ChildProcess.h"
+
+class MutexInOtherProcess {
+public:
+    explicit MutexInOtherProcess(const char* mutexName);
+    // Lets the process go and waits for it to end.
+    ~MutexInOtherProcess();
+    MutexInOtherProcess(const MutexInOtherProcess&) = delete;
+    MutexInOtherProcess& operator=(const MutexInOtherProcess&) = delete;
+
+    // The process holds the mutex.
+    bool Ok() const { return m_ok; }
+
+private:
+    KernelHandle m_ready;
+    KernelHandle m_release;
+    ChildProcess m_holder;
+    bool m_ok = false;
+};

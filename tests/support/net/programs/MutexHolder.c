@@ -1,0 +1,21 @@
+/* Holds a named mutex in a process of its own, for tests of what another
+ * process sees: makes the mutex, sets the ready event, waits for the release
+ * event (30 seconds at most) and exits.
+ *
+ *   velsor_mutex_holder.exe <mutex name> <ready event name> <release event name>
+ */
+#include <windows.h>
+
+int main(int argc, char** argv)
+{
+    HANDLE mutex, ready, release;
+    if (argc != 4)
+        return 2;
+    mutex = CreateMutexA(NULL, FALSE, argv[1]);
+    ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[2]);
+    release = OpenEventA(SYNCHRONIZE, FALSE, argv[3]);
+    if (!mutex || !ready || !release)
+        return 3;
+    SetEvent(ready);
+    return WaitForSingleObject(release, 30000) == WAIT_OBJECT_0 ? 0 : 4;
+}
