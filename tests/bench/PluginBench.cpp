@@ -226,8 +226,12 @@ Figures Measure(const EngineSample& sample, int runs, int cycles)
     const std::string path = LibraryPath(sample);
     figures.load = MedianOf(runs, [&] { FreeLibrary(LoadLibraryA(path.c_str())); });
     figures.before = ProcessFootprint::Now();
+    int freeIndexes = figures.before.freeTlsIndexes;
     for (; figures.cycles < cycles; ++figures.cycles) {
-        if (figures.cycles % 100 == 0 && FreeTlsIndexes() < kFewestTlsIndexes)
+        // Counted every hundred cycles, and every cycle once they run short.
+        if (figures.cycles % 100 == 0 || freeIndexes < 8 * kFewestTlsIndexes)
+            freeIndexes = FreeTlsIndexes();
+        if (freeIndexes < kFewestTlsIndexes)
             break;
         HMODULE cycled = LoadLibraryA(path.c_str());
         if (!cycled)
