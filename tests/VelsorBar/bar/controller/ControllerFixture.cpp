@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "html/HtmlSelection.h"
+
 void ControllerFixture::SetUp()
 {
     InstallFixture::SetUp();
@@ -37,6 +39,16 @@ int ControllerFixture::Search(CCollectionManager& manager, int engine, const std
     HtmlDocument page("<HTML><BODY><P>Results</P></BODY></HTML>", url);
     int result = manager.CollectSearchResults(page.Document(), engine, url.c_str());
     EXPECT_TRUE(page.AllReleased()) << url;
+    return result;
+}
+
+int ControllerFixture::CollectLinks(CCollectionManager& manager, const std::string& second)
+{
+    HtmlDocument page("<HTML><BODY><P>Links</P></BODY></HTML>", kLinksPage);
+    HtmlSelection selection(page);
+    selection.SelectText("<A href=\"http://www.first.example/\">one</A> <A href=\"" + second + "\">two</A>");
+    int result = manager.CollectVisualLinks(page.Document(), 0, kLinksPage);
+    EXPECT_TRUE(page.AllReleased());
     return result;
 }
 

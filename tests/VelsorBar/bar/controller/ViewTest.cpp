@@ -15,21 +15,8 @@
 
 namespace {
 
-const char kLinksPage[] = "http://www.site.example/a/page.html";
-
 class View : public ControllerFixture {
 protected:
-    // The links of a selection of two sites become the links view.
-    int CollectLinks(CCollectionManager& manager, const std::string& second = "http://www.other.example/")
-    {
-        HtmlDocument page("<HTML><BODY><P>Links</P></BODY></HTML>", kLinksPage);
-        HtmlSelection selection(page);
-        selection.SelectText("<A href=\"http://www.first.example/\">one</A> <A href=\"" + second + "\">two</A>");
-        int result = manager.CollectVisualLinks(page.Document(), 0, kLinksPage);
-        EXPECT_TRUE(page.AllReleased());
-        return result;
-    }
-
     // Two searches and two link collections: both histories stand at their
     // newest entry.
     void FillHistories(CCollectionManager& manager)
