@@ -11,7 +11,7 @@
 #include "ObjectURL.h"
 #include "ParseCollection.h"
 #include "controller/Installation.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/EditItemDlg.h"
 #include "dialogs/ModalDialog.h"
@@ -211,7 +211,7 @@ void COrganizeCollectionDlg::MoveToCategory()
     CString category;
     if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category))
         return;
-    CString target = CategoryFilePath(Installation::IndexFolder(), category.Text());
+    CString target = CollectionFilePath(Installation::IndexFolder(), category.Text());
     CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),
                                        site->GetDescription(), CString());
     CParseCollection other("Index", eSaved);
