@@ -1,5 +1,6 @@
 #include "dialogs/CollectionFiles.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +13,13 @@ namespace {
 const char kExtension[] = ".vlx";
 
 }  // namespace
+
+const char kForbiddenNameCharacters[] = "\\*:/?'<>|\"";
+
+bool IsBlankName(const char* name)
+{
+    return name[strspn(name, " ")] == '\0';
+}
 
 CString IndexFilePath(const char* folder)
 {

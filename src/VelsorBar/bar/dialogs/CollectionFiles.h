@@ -12,6 +12,12 @@ CString IndexFilePath(const char* folder);
 // the name and ".vlx".
 CString CollectionFilePath(const char* folder, const char* name);
 
+// The ten characters no category or saved-search name may hold: those a
+// file name cannot, and the apostrophe.
+extern const char kForbiddenNameCharacters[];
+// True for an empty name and for one of blanks only.
+bool IsBlankName(const char* name);
+
 // Appends the name of every ".vlx" file of the folder (ending in a
 // backslash), each cut at its first ".vlx", in the order found; false when
 // there is none.

@@ -26,13 +26,6 @@ const int kConfirmDeleteSite = 29;
 const int kAddWebSiteTitle = 68;
 const int kMustEnterUrl = 21;
 
-// A category name the chooser can give although no category has it: empty
-// or blanks only (its list was empty).
-bool IsBlankName(const CString& name)
-{
-    return strspn(name.Text(), " ") == static_cast<size_t>(name.GetLength());
-}
-
 }  // namespace
 
 COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName,
@@ -208,8 +201,10 @@ void COrganizeCollectionDlg::MoveToCategory()
     CObjectURL* site = CurrentSite();
     if (!site || !IsIndexCategory())
         return;
+    // With no other category listed the chooser answers a blank name, which
+    // names no category.
     CString category;
-    if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category))
+    if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category.Text()))
         return;
     CString target = CollectionFilePath(Installation::IndexFolder(), category.Text());
     CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),

@@ -14,7 +14,6 @@
 namespace {
 
 const int kMaxSavedNameLength = 32;
-const char kForbiddenCharacters[] = "\\*:/?'<>|\"";
 
 const int kNameMissing = 6;
 const int kSaveCaption = 12;
@@ -42,9 +41,9 @@ int ValidateFileName(const char* text)
 {
     if (!text || !*text)
         return -1;
-    if (strpbrk(text, kForbiddenCharacters))
+    if (strpbrk(text, kForbiddenNameCharacters))
         return 0;
-    return strspn(text, " ") == strlen(text) ? -1 : 1;
+    return IsBlankName(text) ? -1 : 1;
 }
 
 CSavedSearchDialog::CSavedSearchDialog(const char* folder, HINSTANCE module, HWND owner)

@@ -515,3 +515,17 @@ TEST_F(PreferencesCategories, IndexThatCannotBeRewrittenIsReportedAndStaysWhole)
     EXPECT_EQ("news\nTravel\n", Bytes(IndexFile()));
     EXPECT_EQ((std::vector<Site>{ Stock("Sports") }), install.ReadCollection(CategoryOf("Sports")));
 }
+
+// A stock file that cannot be copied is passed over without a word; its
+// name still joins the Index.
+TEST_F(PreferencesCategories, StockFileThatCannotBeCopiedIsPassedOver)
+{
+    ASSERT_TRUE(CreateDirectoryA(CategoryFile("Hobbies").c_str(), nullptr));
+    ui.AnswerBoxes({ IDYES });
+    ui.Sheet(kSheet).Page(kCategories).Press(IDC_STOCK_RESTORE_ALL).SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ((std::vector<std::string>{ "news", "Travel", "Hobbies", "Sports" }), Lines(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ Stock("Sports") }), install.ReadCollection(CategoryOf("Sports")));
+}
