@@ -8,9 +8,9 @@
 #include "IndexCollection.h"
 #include "ParseCollection.h"
 #include "Settings.h"
-#include "ThreadHandle.h"
 #include "controller/Installation.h"
 #include "controller/MailClient.h"
+#include "threads/WorkerJob.h"
 
 namespace {
 
@@ -52,6 +52,8 @@ CCollectionManager::CCollectionManager()
 
 CCollectionManager::~CCollectionManager()
 {
+    // A check still running is left to its thread, which deletes it.
+    WorkerJob::Dispose(m_worker);
     ReleaseCollection(kSearch);
     ReleaseCollection(kVisualLinks);
     ReleaseCollection(kIndex);
