@@ -69,7 +69,6 @@ class UpdatesTest : public InstallFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(turn.Ok());
         InstallFixture::SetUp();
         Arrange("Version", "2.08");
         Arrange("Patch", "1000");
@@ -126,7 +125,6 @@ protected:
         return manual ? manager.OnManualCheckDone(status) : manager.OnUpdateCheckDone(status);
     }
 
-    UpdatesMutexTurn turn;
     LoopbackServer server;
     CommandWindow owner;
     std::string updateTime;
@@ -210,6 +208,9 @@ TEST_F(UpdatesTest, AutomaticCheckTakesTheServersOfTheReply)
 
 TEST_F(UpdatesTest, ManualCheckDecisions)
 {
+    // Some rows make a patch job.
+    UpdatesMutexTurn turn;
+    ASSERT_TRUE(turn.Ok());
     const char* const kPrompt = "[Velsor Engines update]";
     const struct {
         const char* name;
@@ -342,6 +343,7 @@ class PatchCycleTest : public UpdatesTest {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(turn.Ok());
         UpdatesTest::SetUp();
         folder = spaced.File("Program Files\\Velsor\\");
         CreateDirectoryA(spaced.File("Program Files").c_str(), NULL);
@@ -403,6 +405,7 @@ protected:
         return manager.FindEngineForURL(url, index) != 0;
     }
 
+    UpdatesMutexTurn turn;
     TempDir spaced;
     std::string folder;
     std::string updaterBytes;
