@@ -123,6 +123,13 @@ public:
     // construction.
     int GetMailClientKind() const;
 
+    // The worker job in flight (an update check or a patch download), taken
+    // over; NULL for none. A job held before, and one still held when the
+    // controller goes, is let go with WorkerJob::Dispose: a job whose thread
+    // still runs is left to that thread.
+    void SetWorker(WorkerJob* job);
+    WorkerJob* GetWorker() const;
+
     // A result page of a configured engine becomes the search view through
     // the engine's plug-in: 1 when the view is now the search view, 0 when
     // nothing was collected (mode, collections and titles then stay).
@@ -132,10 +139,9 @@ public:
     int CollectWithEnginePlugin(IHTMLElementCollection* all, const char* engineName, int engineIndex);
     int CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex);
 
-    // Update checks and patch installation (CollectionManagerUpdates.cpp).
-    // Each start answers 0 while a job is held.
-    // An automatic check (255) waits for the check interval; a manual one
-    // (277) does not.
+    // Update checks and patch installation (CollectionManagerUpdates.cpp);
+    // each start answers 0 while a worker job is held. An automatic check
+    // (255) waits for the check interval; a manual one (277) does not.
     int StartUpdateCheck(int automatic);
     // An automatic check now, whatever the interval.
     int StartUpdateCheckNow(const char* clientId);
@@ -165,10 +171,13 @@ private:
     int CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all, int engineIndex);
     // The results a plug-in gave: the newest search, or only a new title
     // when there are none.
-    void TakeSearchResults(CParseCollection* results, const CEngineData& engine);
+    void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
+    // The collection becomes the newest entry of the history, which owns it
+    // from then on; false when the history could not take it.
+    static bool AppendToHistory(CCollectionList& history, std::unique_ptr<CParseCollection>& collection);
     // Appends a named entry (checked when asked); nameless ones are left out.
     static void AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked);
 
@@ -186,7 +195,6 @@ private:
     CEngineList m_engines;
     int m_mode;
     HWND m_owner;
-    // The check or patch job in flight, at most one.
     WorkerJob* m_worker;
     CString m_lastPatch;
     int m_mailClient;

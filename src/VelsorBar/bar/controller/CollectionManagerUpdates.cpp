@@ -88,13 +88,13 @@ int CCollectionManager::StartUpdateCheckNow(const char* clientId)
 
 int CCollectionManager::CreateCheckThread(const char* clientId, int commandId)
 {
-    m_worker = new CUpdateCheckThread(m_owner, clientId, GetCheckCount(), commandId);
-    if (m_worker->Create())
+    CUpdateCheckThread* job = new CUpdateCheckThread(m_owner, clientId, GetCheckCount(), commandId);
+    SetWorker(job);
+    if (job->Create())
         return 1;
     // No thread, so no completion will ever come: held, the job would
     // block every later check and patch.
-    WorkerJob::Dispose(m_worker);
-    m_worker = NULL;
+    SetWorker(NULL);
     return 0;
 }
 
@@ -122,8 +122,7 @@ int CCollectionManager::OnUpdateCheckDone(int status)
     const int hasVersion = job->HasLatestVersion();
     const CString latestVersion = job->GetLatestVersion();
     const CString serverPatch = job->GetLatestPatch();
-    WorkerJob::Dispose(m_worker);
-    m_worker = NULL;
+    SetWorker(NULL);
     if (!hasVersion) {
         settings->WriteUpdateTime();
         return 0;
@@ -172,8 +171,7 @@ int CCollectionManager::OnManualCheckDone(int status)
     if (status <= 0) {
         if (status < 0)
             CMessages::Instance(NULL)->MsgBox(m_owner, kCannotLogin, kNoticeCaption, MB_ICONEXCLAMATION);
-        WorkerJob::Dispose(m_worker);
-        m_worker = NULL;
+        SetWorker(NULL);
         return 0;
     }
     IncrementCheckCount();
@@ -197,8 +195,7 @@ int CCollectionManager::OnManualCheckDone(int status)
             }
         }
     }
-    WorkerJob::Dispose(m_worker);
-    m_worker = NULL;
+    SetWorker(NULL);
 
     if (mark == 2) {
         StartPatchDownload(1);
@@ -233,7 +230,7 @@ int CCollectionManager::StartPatchDownload(int manual)
         }
     }
     CPatchDownloadThread* patch = job.release();
-    m_worker = patch;
+    SetWorker(patch);
     patch->ShowProgress();
     patch->Run();
     PostMessageA(m_owner, WM_COMMAND, kPatchDownloaded, 1);
@@ -257,8 +254,7 @@ int CCollectionManager::OnPatchDownloaded(int, HANDLE barMutex)
     settings->WriteSetting("LastPatch", m_lastPatch.Text());
     if (barMutex)
         ReleaseMutex(barMutex);
-    WorkerJob::Dispose(m_worker);
-    m_worker = NULL;
+    SetWorker(NULL);
     return 1;
 }
 

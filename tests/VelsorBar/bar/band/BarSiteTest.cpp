@@ -1,0 +1,297 @@
+// The bar in its site: the window, the hosted control, the event connection,
+// showing and hiding, and the teardown, seen through the browser doubles.
+#include "BandFixture.h"
+
+#include <exdisp.h>
+
+#include "Settings.h"
+#include "com/BarClassFactory.h"
+#include "system/TestFiles.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class BarSite : public BandFixture {
+protected:
+    std::string StartPage() const { return install.File("Data\\index.html"); }
+};
+
+TEST_F(BarSite, SetSiteMakesTheWindowHostsTheControlAndConnects)
+{
+    ASSERT_EQ(S_OK, Site());
+
+    HWND window = BarWindow();
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(host.ParentWindow(), GetParent(window));
+    EXPECT_EQ("VelsorBarInternetExplorerClass 240x398", WindowShape(window));
+    EXPECT_EQ(static_cast<LONG>(WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER),
+              GetWindowLongA(window, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_VISIBLE | WS_POPUP));
+    EXPECT_EQ(window, settings->GetBarWindow());
+
+    HostedBrowser* hosted = host.Hosted();
+    ASSERT_NE(nullptr, hosted);
+    EXPECT_EQ(1u, host.Controls().Made().size());
+    EXPECT_EQ((Calls { "SetClientSite", "DoVerb -5 0,0,240,398", "GetWindowContext 0,0,240,398 0,0,240,398",
+                       "SetObjectRects 0,0,240,398 0,0,240,398", "Navigate " + StartPage(),
+                       "put_RegisterAsDropTarget 0" }),
+              hosted->Calls());
+    EXPECT_EQ(window, GetParent(hosted->Window()));
+
+    EXPECT_EQ(1, host.Main().Events().Advises());
+    EXPECT_EQ(1, host.Main().Events().Connected());
+    EXPECT_EQ((Calls { "GetWindow", "QueryService" }), host.SiteDouble().Calls());
+
+    // A site of NULL changes nothing: the teardown belongs to the window.
+    EXPECT_EQ(S_OK, Site(nullptr));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(1, host.Main().Events().Connected());
+}
+
+TEST_F(BarSite, ShowingNavigatesOncePerChangeFromHidden)
+{
+    ASSERT_EQ(S_OK, Site());
+    HostedBrowser* hosted = host.Hosted();
+    ASSERT_NE(nullptr, hosted);
+    hosted->ClearCalls();
+    const struct {
+        BOOL show;
+        size_t navigations;  // the control's navigations so far
+        bool visible;
+    } steps[] = {
+        { TRUE, 1, true }, { TRUE, 1, true }, { FALSE, 1, false }, { FALSE, 1, false }, { TRUE, 2, true },
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(step++));
+        EXPECT_EQ(S_OK, band->ShowDW(s.show));
+        EXPECT_EQ(s.navigations, hosted->Navigations().size());
+        EXPECT_EQ(s.visible, (GetWindowLongA(BarWindow(), GWL_STYLE) & WS_VISIBLE) != 0);
+    }
+    EXPECT_EQ(StartPage(), hosted->Navigations().back());
+}
+
+TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
+{
+    ASSERT_EQ(S_OK, Site());
+    ASSERT_EQ(S_OK, band->ShowDW(TRUE));
+    HWND window = BarWindow();
+    HostedBrowser* hosted = host.Hosted();
+    ASSERT_NE(nullptr, hosted);
+    const std::string mailPage = install.File("mail.html");
+    ASSERT_TRUE(WriteFileBytes(mailPage, "<HTML></HTML>"));
+    hosted->ClearCalls();
+
+    EXPECT_EQ(S_OK, band->CloseDW(0));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(nullptr, BarWindow());
+    EXPECT_EQ(nullptr, settings->GetBarWindow());
+    EXPECT_EQ(1, host.Main().Events().Unadvises());
+    EXPECT_EQ(0, host.Main().Events().BadUnadvises());
+    EXPECT_EQ(0, host.Main().Events().Connected());
+    EXPECT_EQ((Calls { "Close 1", "SetClientSite NULL" }), hosted->Calls());
+    EXPECT_EQ(nullptr, hosted->ClientSite());
+    EXPECT_FALSE(FileExists(mailPage));
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+
+    EXPECT_EQ(0u, band.Detach()->Release());
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_EQ(S_OK, CanUnloadServer());
+    EXPECT_TRUE(host.AllReleased());
+}
+
+// Release never frees a bar whose window still stands; the window's end does.
+TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
+{
+    ASSERT_EQ(S_OK, Site());
+    HWND window = BarWindow();
+    band.Reset();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(countAtStart + 1, ServerObjectCount.Value());
+    EXPECT_EQ(S_FALSE, CanUnloadServer());
+
+    DestroyWindow(window);
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(host.AllReleased());
+}
+
+// A bar that never got a window is torn down by its last Release, once.
+TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
+{
+    const std::string mailPage = install.File("mail.html");
+    ASSERT_TRUE(WriteFileBytes(mailPage, "<HTML></HTML>"));
+    EXPECT_EQ(0u, band.Detach()->Release());
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_EQ(S_OK, CanUnloadServer());
+    EXPECT_FALSE(FileExists(mailPage));
+}
+
+TEST_F(BarSite, ResizingTheWindowResizesTheControl)
+{
+    ASSERT_EQ(S_OK, Site());
+    HostedBrowser* hosted = host.Hosted();
+    ASSERT_NE(nullptr, hosted);
+    hosted->ClearCalls();
+    MoveWindow(BarWindow(), 0, 0, 202, 302, TRUE);
+    EXPECT_EQ((Calls { "SetObjectRects 0,0,200,300 0,0,200,300" }), hosted->Calls());
+    EXPECT_EQ("Static 200x300", WindowShape(hosted->Window()));
+}
+
+TEST_F(BarSite, FocusChangesReachTheSite)
+{
+    ASSERT_EQ(S_OK, Site());
+    SendMessageA(BarWindow(), WM_SETFOCUS, 0, 0);
+    SendMessageA(BarWindow(), WM_KILLFOCUS, 0, 0);
+    ComPtr<IOleControlSite> controlSite = As<IOleControlSite>(IID_IOleControlSite);
+    EXPECT_EQ(S_OK, controlSite->OnFocus(TRUE));
+    EXPECT_EQ((Calls { "GetWindow", "QueryService", "OnFocusChangeIS 1", "OnFocusChangeIS 0", "OnFocusChangeIS 1" }),
+              host.SiteDouble().Calls());
+    ComPtr<IUnknown> identity = As<IUnknown>(IID_IUnknown);
+    ComPtr<IInputObject> input = As<IInputObject>(IID_IInputObject);
+    EXPECT_EQ((std::vector<IUnknown*> { identity.Get(), identity.Get(), input.Get() }), host.SiteDouble().FocusObjects());
+}
+
+TEST_F(BarSite, InstallationProblemGivesNoWindow)
+{
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKey);
+    catcher.Clear();
+    LoadSettings();
+    ASSERT_EQ(1u, catcher.Count());
+    EXPECT_EQ("Velsor system  registration in incorrect.", catcher.Boxes()[0].text);
+    CloseAndRelease();
+
+    MakeBar();
+    EXPECT_EQ(E_FAIL, Site());
+    EXPECT_EQ(nullptr, BarWindow());
+    EXPECT_EQ(nullptr, GetWindow(host.ParentWindow(), GW_CHILD));
+    EXPECT_TRUE(host.Controls().Made().empty());
+    EXPECT_TRUE(host.SiteDouble().Calls().empty());
+    EXPECT_EQ(0u, band.Detach()->Release());
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(host.AllReleased());
+}
+
+TEST_F(BarSite, SiteWithoutAWindowGivesNoWindow)
+{
+    SiteOptions options;
+    options.oleWindow = false;
+    EXPECT_EQ(E_FAIL, Site(host.MakeSite(options)));
+    EXPECT_EQ(nullptr, BarWindow());
+    EXPECT_TRUE(host.Controls().Made().empty());
+    EXPECT_EQ(0u, band.Detach()->Release());
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(host.AllReleased());
+}
+
+// Without a main browser the bar still runs; it only hears no events.
+TEST_F(BarSite, NoMainBrowser)
+{
+    SiteOptions options;
+    options.serviceProvider = false;
+    EXPECT_EQ(S_OK, Site(host.MakeSite(options)));
+    EXPECT_EQ(0, host.Main().Events().Advises());
+    EXPECT_EQ(S_OK, band->ShowDW(TRUE));
+    ASSERT_NE(nullptr, host.Hosted());
+    EXPECT_EQ(2u, host.Hosted()->Navigations().size());
+    CloseAndRelease();
+    EXPECT_TRUE(host.AllReleased());
+}
+
+struct HostingFault {
+    const char* name;
+    HostedFault fault;
+    bool made;
+    HRESULT keys;  // what TranslateAcceleratorIO answers afterwards
+};
+
+class HostedControlFailure : public BandFixture, public ::testing::WithParamInterface<HostingFault> {};
+
+// When the control cannot be hosted the bar keeps its window (the browser
+// closes the band), and nothing calls through what was never obtained.
+TEST_P(HostedControlFailure, KeepsTheWindowAndCallsNothingMissing)
+{
+    const HostingFault& c = GetParam();
+    host.Controls().Inject(c.fault);
+    EXPECT_EQ(E_FAIL, Site());
+    EXPECT_EQ(c.made, !host.Controls().Made().empty());
+    EXPECT_TRUE(IsWindow(BarWindow()));
+
+    EXPECT_EQ(S_OK, band->ShowDW(TRUE));
+    EXPECT_EQ(S_OK, band->ShowDW(FALSE));
+    ComPtr<IInputObject> input = As<IInputObject>(IID_IInputObject);
+    MSG key = KeyMessage(WM_KEYDOWN, 'A');
+    EXPECT_EQ(c.keys, input->TranslateAcceleratorIO(&key));
+    input.Reset();
+
+    CloseAndRelease();
+    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(host.AllReleased());
+    for (HostedBrowser* control : host.Controls().Made())
+        EXPECT_EQ(nullptr, control->ClientSite());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostedControlFailure,
+    ::testing::Values(HostingFault { "NotCreatable", HostedFault::CreateFails, false, E_FAIL },
+                      HostingFault { "ClientSiteRefused", HostedFault::SetClientSiteFails, true, E_FAIL },
+                      HostingFault { "NotActivatable", HostedFault::DoVerbFails, true, E_FAIL },
+                      HostingFault { "NoWebBrowser2", HostedFault::NoWebBrowser, true, E_FAIL },
+                      HostingFault { "NoInPlaceObject", HostedFault::NoInPlaceObject, true, S_FALSE }),
+    [](const ::testing::TestParamInfo<HostingFault>& info) { return std::string(info.param.name); });
+
+// Sited again without its window destroyed in between: the first control is
+// closed and let go, and the events are advised once, not twice.
+TEST_F(BarSite, SecondSiteReplacesTheControlAndTheConnection)
+{
+    ASSERT_EQ(S_OK, Site());
+    HWND window = BarWindow();
+    HostedBrowser* first = host.Hosted();
+    ASSERT_NE(nullptr, first);
+    const DWORD firstCookie = host.Main().Events().Cookies().at(0);
+    first->ClearCalls();
+
+    ASSERT_EQ(S_OK, Site(host.MakeSite(SiteOptions())));
+    EXPECT_EQ(window, BarWindow());
+    ASSERT_EQ(2u, host.Controls().Made().size());
+    EXPECT_EQ((Calls { "Close 1", "SetClientSite NULL" }), first->Calls());
+    EXPECT_EQ(nullptr, first->ClientSite());
+    EXPECT_EQ(2, host.Main().Events().Advises());
+    EXPECT_EQ(1, host.Main().Events().Unadvises());
+    EXPECT_EQ(0, host.Main().Events().BadUnadvises());
+    EXPECT_EQ(1, host.Main().Events().Connected());
+    EXPECT_NE(firstCookie, host.Main().Events().Cookies().at(1));
+
+    CloseAndRelease();
+    EXPECT_EQ(0, host.Main().Events().BadUnadvises());
+    EXPECT_TRUE(host.AllReleased());
+}
+
+TEST_F(BarSite, MutexIsOpenedWhenAnotherBarMadeIt)
+{
+    HANDLE held = CreateMutexA(nullptr, FALSE, "vlxK4471-barlock908172vlx");
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 0));
+    ComPtr<IDeskBand> second;
+    ASSERT_EQ(S_OK, CExplorerBar::Create(IID_IDeskBand, second.OutVoid()));
+    HANDLE opened = static_cast<CExplorerBar*>(second.Get())->GetBarMutex();
+    ASSERT_NE(nullptr, opened);
+    EXPECT_NE(nullptr, Object()->GetBarMutex());
+
+    // Held by this thread, so another thread cannot take it through the bar's handle.
+    struct Probe {
+        static DWORD WINAPI Wait(LPVOID handle) { return WaitForSingleObject(handle, 0); }
+    };
+    HANDLE thread = CreateThread(nullptr, 0, Probe::Wait, opened, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    DWORD waited = 0;
+    GetExitCodeThread(thread, &waited);
+    CloseHandle(thread);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), waited);
+    ReleaseMutex(held);
+    CloseHandle(held);
+    EXPECT_EQ(0u, second.Detach()->Release());
+}
+
+}  // namespace
