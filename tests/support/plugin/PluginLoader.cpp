@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <cstdint>
 #include <map>
+#include <ostream>
 
 #include "EngineData.h"
 #include "html/HtmlDocument.h"
@@ -10,6 +11,12 @@
 #include "ObjectsList.h"
 #include "ParseCollection.h"
 #include "system/TestFiles.h"
+
+void PrintTo(const PluginItem& item, std::ostream* out)
+{
+    *out << "{link \"" << item.link << "\", url \"" << item.url << "\", title \"" << item.headerTitle
+         << "\", description \"" << item.description << "\", number \"" << item.numTitle << "\"}";
+}
 
 CParseCollection* const kPoisonCollection = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
 

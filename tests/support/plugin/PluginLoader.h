@@ -51,7 +51,16 @@ struct PluginItem {
     std::string headerTitle;
     std::string description;
     std::string numTitle;
+
+    bool operator==(const PluginItem& other) const
+    {
+        return link == other.link && url == other.url && headerTitle == other.headerTitle &&
+               description == other.description && numTitle == other.numTitle;
+    }
 };
+
+// For GoogleTest's messages: every field.
+void PrintTo(const PluginItem& item, std::ostream* out);
 
 struct PluginRun {
     int result = -1;             // what Collect answered
