@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "Messages.h"
 #include "Settings.h"
 #include "dialogs/EnginesUpdateDialog.h"
+#include "dialogs/Prompts.h"
 #include "kit/UniqueHandle.h"
 #include "net/PatchDownloadThread.h"
 #include "net/UpdateCheckThread.h"
@@ -18,7 +18,7 @@
 namespace {
 
 enum { kAutomaticCheckDone = 255, kPatchDownloaded = 266, kManualCheckDone = 277 };
-enum { kNoticeCaption = 70, kCannotLogin = 81, kLatestInUse = 105, kAlreadyUpdating = 106 };
+enum { kCannotLogin = 81, kLatestInUse = 105, kAlreadyUpdating = 106 };
 
 // A version counts as newer only by more than this.
 const double kVersionStep = 0.0001;
@@ -115,7 +115,7 @@ int CCollectionManager::OnUpdateCheckDone(int status)
     if (!job || !settings)
         return 0;
     if (status < 0)
-        CMessages::Instance(NULL)->MsgBox(m_owner, kCannotLogin, kNoticeCaption, MB_ICONEXCLAMATION);
+        ShowNotice(m_owner, kCannotLogin);
     IncrementCheckCount();
     settings->RecordStartTime();
     TakeServers(*settings, *job);
@@ -170,7 +170,7 @@ int CCollectionManager::OnManualCheckDone(int status)
         return 0;
     if (status <= 0) {
         if (status < 0)
-            CMessages::Instance(NULL)->MsgBox(m_owner, kCannotLogin, kNoticeCaption, MB_ICONEXCLAMATION);
+            ShowNotice(m_owner, kCannotLogin);
         SetWorker(NULL);
         return 0;
     }
@@ -204,7 +204,7 @@ int CCollectionManager::OnManualCheckDone(int status)
     settings->WriteUpdateTime();
     if (mark == 1)
         return -1;
-    CMessages::Instance(NULL)->MsgBox(m_owner, kLatestInUse, kNoticeCaption, MB_OK);
+    ShowMessage(m_owner, kLatestInUse, kNoticeCaption, MB_OK);
     return 1;
 }
 
@@ -217,7 +217,7 @@ int CCollectionManager::StartPatchDownload(int manual)
         m_owner, settings->GetClientId(), settings->m_ServerHost.Text(), settings->m_nServerPort));
     if (!job->IsFirstUpdater()) {
         if (manual)
-            CMessages::Instance(NULL)->MsgBox(m_owner, kAlreadyUpdating, kNoticeCaption, MB_OK);
+            ShowMessage(m_owner, kAlreadyUpdating, kNoticeCaption, MB_OK);
         return 1;
     }
     settings->WriteUpdateTime();
