@@ -130,6 +130,22 @@ public:
     void SetWorker(WorkerJob* job);
     WorkerJob* GetWorker() const;
 
+    // Mail (CollectionManagerMail.cpp). The mail page "mail.html" of item i
+    // of the current collection, from the template "tmail.html": 1 when it
+    // was written whole; 0 when the previous page was left as it was.
+    int BuildMailPage(int i);
+    // Mails item i (text is not used): 0 when there is no mail client, or
+    // when the Outlook route cannot load the mail module; 1 otherwise (the
+    // mail was shown, the Simple MAPI thread started, or the user was told
+    // why nothing could be sent).
+    int SendItemByMail(int i, const char* text);
+    // 0 when there is no mail client; else starts the tell-a-friend thread: 1.
+    int StartTellAFriend();
+    // The Simple MAPI routes' threads, given the owner window: the mail
+    // page, and the recommendation of the product.
+    static DWORD WINAPI PageMailThread(LPVOID owner);
+    static DWORD WINAPI TellAFriendThread(LPVOID owner);
+
     // A result page of a configured engine becomes the search view through
     // the engine's plug-in: 1 when the view is now the search view, 0 when
     // nothing was collected (mode, collections and titles then stay).
