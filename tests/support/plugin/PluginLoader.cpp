@@ -1,6 +1,5 @@
 #include "PluginLoader.h"
 
-#include <malloc.h>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -152,15 +151,4 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
 {
     HtmlDocument page(html, pageURL);
     return RunPluginOnPage(name, settings, page, pageURL, run);
-}
-
-size_t HeapBytesInUse()
-{
-    _HEAPINFO entry = {};
-    size_t used = 0;
-    while (_heapwalk(&entry) == _HEAPOK) {
-        if (entry._useflag == _USEDENTRY)
-            used += entry._size;
-    }
-    return used;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kit/ComPtr.h"
+#include "system/ProcessFootprint.h"
 
 class CEngineData;
 class CParseCollection;
@@ -143,7 +144,3 @@ inline ::testing::AssertionResult RunPlugin(const std::string& name, const Plugi
 {
     return RunPlugin(name, &settings, html, pageURL, run);
 }
-
-// Bytes in use on the C runtime heap that the plug-ins and the class
-// library allocate from; a test compares it before and after a run.
-size_t HeapBytesInUse();
