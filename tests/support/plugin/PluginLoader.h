@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <mshtml.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,16 @@ private:
 // it handed out holds into run.
 void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine,
                  const char* pageURL, PluginRun* run);
+
+// One round with a fresh library over page: body makes the calls, with the
+// page's element collection and the engine record settings give (NULL for
+// settings NULL); then Release must answer 1 and every reference taken on
+// the page must have been given back exactly once. Fails as soon as the
+// library cannot be used or body fails.
+using RoundBody = std::function<::testing::AssertionResult(const PluginLibrary& library, IHTMLElementCollection* all,
+                                                           CEngineData* engine)>;
+::testing::AssertionResult RoundOnPage(const std::string& name, const PluginSettings* settings, HtmlDocument& page,
+                                       const RoundBody& body);
 
 // The whole round with a fresh library over a page the caller prepared
 // (faults, overrides). settings NULL passes a NULL engine record. Fails when

@@ -156,6 +156,30 @@ public:
     int CollectWithEnginePlugin(IHTMLElementCollection* all, const char* engineName, int engineIndex);
     int CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex);
 
+    // Update checks and patch installation (CollectionManagerUpdates.cpp);
+    // each start answers 0 while a worker job is held. An automatic check
+    // (255) waits for the check interval; a manual one (277) does not.
+    int StartUpdateCheck(int automatic);
+    // An automatic check now, whatever the interval.
+    int StartUpdateCheckNow(const char* clientId);
+    int CreateCheckThread(const char* clientId, int commandId);
+    int GetCheckCount() const;
+    void IncrementCheckCount();
+    // Command 255: 0 nothing to do, 1 announce a new version, 2 a patch is
+    // pending.
+    int OnUpdateCheckDone(int status);
+    // Command 277: -1 announce a new version, 1 the latest is in use (said),
+    // 0 otherwise (a patch download was started, or the check failed).
+    int OnManualCheckDone(int status);
+    // Downloads the patch on this thread behind the engines-update prompt
+    // and posts 266 to the owner window.
+    int StartPatchDownload(int manual);
+    // Command 266: runs the updater of a successful download under the
+    // bar's mutex; 0 without a patch job.
+    int OnPatchDownloaded(int ignored, HANDLE barMutex);
+    // Rereads "engines.cfg" once "Patch" differs from the level at start.
+    void ReloadEnginesAfterPatch();
+
     // Editing the user's collections (CollectionManagerEditing.cpp). Each
     // asks through its dialog (parent: the window of the command) and writes
     // the file it changed at once; a file that cannot be written is reported
@@ -183,6 +207,11 @@ public:
     // Item i edited: 1 when changed. Kinds without a file keep the change
     // in memory.
     int EditItem(int kind, int i);
+
+    // The Preferences sheet, owned by the owner window; afterwards the
+    // engines and the Index categories are read again (the category number
+    // shown stays), as the sheet may have changed them.
+    void RunPreferences();
 
 private:
     void LoadEngines();

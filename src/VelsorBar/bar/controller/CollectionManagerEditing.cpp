@@ -10,16 +10,17 @@
 #include <new>
 
 #include "IndexCollection.h"
-#include "Messages.h"
 #include "ObjectURL.h"
 #include "ParseCollection.h"
 #include "Settings.h"
 #include "controller/Installation.h"
 #include "dialogs/AddToIndexDlg.h"
 #include "dialogs/EditItemDlg.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
+#include "dialogs/ModalDialog.h"
 #include "dialogs/OrganizeCollectionDlg.h"
 #include "dialogs/OrganizeIndexDlg.h"
+#include "dialogs/PreferencesSheet.h"
 #include "dialogs/Prompts.h"
 #include "dialogs/SavedSearchDialog.h"
 
@@ -40,12 +41,6 @@ HWND BarWindow()
 {
     CSettings* settings = CSettings::Instance();
     return settings != NULL ? settings->GetBarWindow() : NULL;
-}
-
-HINSTANCE DialogModule()
-{
-    CMessages* messages = CMessages::Instance(NULL);
-    return messages != NULL ? messages->GetDLLInstance() : NULL;
 }
 
 CObjectURL* ItemAt(CParseCollection* collection, int i)
@@ -215,6 +210,14 @@ int CCollectionManager::EditItem(int kind, int i)
     return 1;
 }
 
+void CCollectionManager::RunPreferences()
+{
+    if (ShowPreferences(m_owner) == 1)
+        m_engines.Release();
+    LoadEngines();
+    ReloadIndex();
+}
+
 int CCollectionManager::AddToHomepage(std::unique_ptr<CObjectURL> site)
 {
     if (!m_homepage)
@@ -246,7 +249,7 @@ int CCollectionManager::AddToCategory(int category, std::unique_ptr<CObjectURL> 
         ShowFileError(m_owner, kMsgIndexNotUpdated);
         return 0;
     }
-    CString path = CategoryFilePath(Installation::IndexFolder(), m_index->GetStr(category));
+    CString path = CollectionFilePath(Installation::IndexFolder(), m_index->GetStr(category));
     if (category == m_index->GetCurrentIdx()) {
         m_index->GetMembers().AddTail(site.release());
         m_index->Save(path.Text(), Installation::ProgramVersion());

@@ -58,3 +58,15 @@ std::string ControllerFixture::ItemText(CCollectionManager& manager, int field, 
     manager.GetItemText(field, i, text);
     return text.Text();
 }
+
+std::vector<std::string> ControllerFixture::MenuEntries(HMENU menu)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[100] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        const bool checked = (GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) != 0;
+        entries.push_back(std::string(text) + " " + std::to_string(GetMenuItemID(menu, i)) + (checked ? " checked" : ""));
+    }
+    return entries;
+}

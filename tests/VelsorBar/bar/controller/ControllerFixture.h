@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CString.h"
 #include "controller/CollectionManager.h"
@@ -44,6 +45,9 @@ protected:
     // The links of a selection of two sites on kLinksPage become the links
     // view: CollectVisualLinks's result.
     int CollectLinks(CCollectionManager& manager, const std::string& second = "http://www.other.example/");
+
+    // The entries of a menu: "text id", and " checked" when checked.
+    static std::vector<std::string> MenuEntries(HMENU menu);
 
     // The text of GetItemText.
     static std::string ItemText(CCollectionManager& manager, int field, int i);

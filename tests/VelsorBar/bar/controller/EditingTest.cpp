@@ -12,6 +12,7 @@
 #include "ParseCollection.h"
 #include "kit/UniqueHandle.h"
 #include "res/DialogIds.h"
+#include <commctrl.h>
 #include "ui/DialogState.h"
 #include "ui/UiDriver.h"
 
@@ -63,12 +64,14 @@ protected:
         return texts;
     }
 
-    std::vector<std::string> IndexLines()
+    std::vector<std::string> ReadLines(const std::string& relative)
     {
         std::vector<std::string> lines;
-        EXPECT_TRUE(ReadFileLines(install.File("db\\index\\index.txt"), &lines));
+        EXPECT_TRUE(ReadFileLines(install.File(relative), &lines)) << relative;
         return lines;
     }
+
+    std::vector<std::string> IndexLines() { return ReadLines("db\\index\\index.txt"); }
 
     // The file cannot be replaced: the temporary file the collection files
     // are written through is taken by a folder.
@@ -541,4 +544,51 @@ TEST_F(Editing, OrganizersReloadWhatTheyWrote)
     MenuHandle menu(CreatePopupMenu());
     manager.FillCategoryMenu(menu.Get(), MF_STRING, 700);
     EXPECT_EQ(4, GetMenuItemCount(menu.Get()));
+}
+
+TEST_F(Editing, PreferencesRereadTheEnginesAndTheCategories)
+{
+    CCollectionManager manager;
+    manager.SelectCategory(1);
+    const std::string index = install.File("db\\index\\index.txt");
+    ui.Sheet("Preferences")
+        .Page(1)
+        .Do([](HWND page) {
+            EXPECT_EQ((std::vector<std::string>{ "Orvik", "Pelton", "Tamsel" }), ListRows(page, IDC_ENGINES_SELECTED));
+        })
+        .SelectRows(IDC_ENGINES_SELECTED, { 2 })
+        .Press(IDC_ENGINES_REMOVE)
+        .Do([this](HWND) {
+            // Meanwhile a category is added, and the Homepage changes.
+            install.WriteIndex({ { "Cars", {} }, { "News", {} }, { "Sports", {} }, { "Travel", {} } });
+            install.WriteCollection(kHomepage, {});
+        })
+        .SheetButton(PSBTN_OK);
+
+    manager.RunPreferences();
+
+    EXPECT_EQ((std::vector<std::string>{ "Orvik", "Pelton" }), ReadLines("engines.lst"));
+    MenuHandle engines(CreatePopupMenu());
+    manager.FillEngineMenu(engines.Get(), MF_STRING, 500);
+    EXPECT_EQ((std::vector<std::string>{ "Orvik 500", "Pelton 501 checked" }), MenuEntries(engines.Get()));
+    // The same category number is shown, now another category.
+    EXPECT_EQ("News", Text(manager.GetCategoryName()));
+    EXPECT_EQ(0, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+    EXPECT_EQ(3, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+}
+
+TEST_F(Editing, CancelledPreferencesStillRereadTheEngines)
+{
+    CCollectionManager manager;
+    ui.Sheet("Preferences")
+        .Do([this](HWND) { install.WriteMenuEngines({ "Tamsel" }); })
+        .SheetButton(PSBTN_CANCEL);
+
+    manager.RunPreferences();
+
+    MenuHandle engines(CreatePopupMenu());
+    manager.FillEngineMenu(engines.Get(), MF_STRING, 500);
+    // The settings' engine is not among them: the first is the current one.
+    EXPECT_EQ((std::vector<std::string>{ "Tamsel 500 checked" }), MenuEntries(engines.Get()));
+    EXPECT_EQ((std::vector<std::string>{ "Tamsel" }), ReadLines("engines.lst"));
 }

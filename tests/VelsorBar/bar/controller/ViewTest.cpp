@@ -27,20 +27,6 @@ protected:
         ASSERT_NE(0, CollectLinks(manager, "http://www.third.example/"));
     }
 
-    // The entries of a menu: text, id and whether checked.
-    static std::vector<std::string> MenuEntries(HMENU menu)
-    {
-        std::vector<std::string> entries;
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            char text[100] = "";
-            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-            const bool checked = (GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) != 0;
-            entries.push_back(std::string(text) + " " + std::to_string(GetMenuItemID(menu, i)) +
-                              (checked ? " checked" : ""));
-        }
-        return entries;
-    }
-
     // The page address, as a Homepage loaded without its file takes it.
     std::string PageAddress(CCollectionManager& manager)
     {
