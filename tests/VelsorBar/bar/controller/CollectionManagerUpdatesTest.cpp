@@ -151,23 +151,22 @@ TEST_F(UpdatesTest, AutomaticCheckDecisions)
         const char* reply;  // NULL: no server answers
         const char* lastVersion;
         const char* lastPatch;
-        long updateDays;    // "Update" this many days ago
+        long updateDays;  // "Update" this many days ago
         int result;
         const char* lastVersionAfter;
         bool updateWritten;
         const char* shown;
     } cases[] = {
         { "newer version, not announced yet", "Vvid: 2.09@1002", "2.08", "1001", 0, 1, "2.09", true, "" },
-        { "newer version announced, days not passed: patch pending", "Vvid: 2.09@1002", "2.09", "1001", 0, 2,
-          "2.09", false, "" },
+        { "newer version announced, days not passed: patch pending", "Vvid: 2.09@1002", "2.09", "1001", 0, 2, "2.09",
+          false, "" },
         { "newer version announced, version days passed", "Vvid: 2.09@1002", "2.09", "1001", 8, 1, "2.09", true, "" },
         { "newer version announced, no patch: Update kept", "Vvid: 2.09@1000", "2.09", "1001", 0, 0, "2.09", false,
           "" },
         { "2.0800 is not newer than 2.08", "Vvid: 2.0800@1002", "2.08", "1001", 0, 2, "2.08", false, "" },
         { "empty LastVersion announces nothing", "Vvid: 2.09@1002", "", "1001", 0, 2, "", false, "" },
         { "missing LastVersion announces nothing", "Vvid: 2.09@1002", NULL, "1001", 0, 2, "<missing>", false, "" },
-        { "patch offered before, patch days not passed", "Vvid: 2.08@1002", "2.08", "1002", 0, 0, "2.08", false,
-          "" },
+        { "patch offered before, patch days not passed", "Vvid: 2.08@1002", "2.08", "1002", 0, 0, "2.08", false, "" },
         { "patch offered before, patch days passed", "Vvid: 2.08@1002", "2.08", "1002", 2, 2, "2.08", false, "" },
         { "server patch below the last offered", "Vvid: 2.08@1002", "2.08", "1005", 0, 0, "2.08", true, "" },
         { "no LastPatch: never scheduled", "Vvid: 2.08@1002", "2.08", NULL, 0, 0, "2.08", true, "" },
@@ -358,8 +357,11 @@ protected:
         PointAt(server);
 
         ASSERT_TRUE(ReadFileBytes(BinPath("velsor_fake_updater.exe"), &updaterBytes));
-        newEngines.WriteEngines({ { { "url", "search.quarn.example/find" }, { "q", "q" }, { "name", "Quarn" },
-                                    { "root", "1" }, { "rtURL", "http://search.quarn.example/find?q=" } } });
+        newEngines.WriteEngines({ { { "url", "search.quarn.example/find" },
+                                    { "q", "q" },
+                                    { "name", "Quarn" },
+                                    { "root", "1" },
+                                    { "rtURL", "http://search.quarn.example/find?q=" } } });
         barMutexName = "velsor-test-bar-" + std::to_string(GetCurrentProcessId());
         barMutex = CreateMutexA(NULL, FALSE, barMutexName.c_str());
     }

@@ -179,7 +179,8 @@ TEST_F(WorkerJobTest, GuardedThreadKeepsItsModuleLoaded)
     const std::string path = BinPath("velsor_guard_probe.dll");
     HMODULE probe = LoadLibraryA(path.c_str());
     ASSERT_TRUE(probe != NULL) << path;
-    auto start = reinterpret_cast<HANDLE (*)(HANDLE)>(reinterpret_cast<void*>(GetProcAddress(probe, "StartProbeThread")));
+    auto start =
+        reinterpret_cast<HANDLE (*)(HANDLE)>(reinterpret_cast<void*>(GetProcAddress(probe, "StartProbeThread")));
     auto count = reinterpret_cast<LONG (*)()>(reinterpret_cast<void*>(GetProcAddress(probe, "ProbeObjectCount")));
     ASSERT_TRUE(start && count);
 
