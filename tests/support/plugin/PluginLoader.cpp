@@ -1,6 +1,5 @@
 #include "PluginLoader.h"
 
-#include <malloc.h>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -128,10 +127,9 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
         ReadCollection(out, run);
 }
 
-::testing::AssertionResult RunPluginOnPage(const std::string& name, const PluginSettings* settings,
-                                           HtmlDocument& page, const std::string& pageURL, PluginRun* run)
+::testing::AssertionResult RoundOnPage(const std::string& name, const PluginSettings* settings, HtmlDocument& page,
+                                       const RoundBody& body)
 {
-    *run = PluginRun();
     {
         PluginOnPage plugin(name, page);
         ::testing::AssertionResult ready = plugin.Ready();
@@ -140,11 +138,24 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
         CEngineData engine;
         if (settings)
             FillEngine(engine, *settings);
-        CollectInto(plugin.Library(), plugin.All(), settings ? &engine : nullptr, pageURL.c_str(), run);
+        ::testing::AssertionResult done = body(plugin.Library(), plugin.All(), settings ? &engine : nullptr);
+        if (!done)
+            return done;
         if (plugin.Library().Release()() != 1)
             return ::testing::AssertionFailure() << "Release did not answer 1";
     }
     return page.AllReleased();
+}
+
+::testing::AssertionResult RunPluginOnPage(const std::string& name, const PluginSettings* settings,
+                                           HtmlDocument& page, const std::string& pageURL, PluginRun* run)
+{
+    *run = PluginRun();
+    return RoundOnPage(name, settings, page,
+                       [&](const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine) {
+                           CollectInto(library, all, engine, pageURL.c_str(), run);
+                           return ::testing::AssertionSuccess();
+                       });
 }
 
 ::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings* settings,
@@ -152,15 +163,4 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
 {
     HtmlDocument page(html, pageURL);
     return RunPluginOnPage(name, settings, page, pageURL, run);
-}
-
-size_t HeapBytesInUse()
-{
-    _HEAPINFO entry = {};
-    size_t used = 0;
-    while (_heapwalk(&entry) == _HEAPOK) {
-        if (entry._useflag == _USEDENTRY)
-            used += entry._size;
-    }
-    return used;
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "CString.h"
+#include "net/ServerRequest.h"
 #include "threads/WorkerJob.h"
 
 class CUpdateCheckThread : public WorkerJob {
@@ -34,7 +35,7 @@ private:
     int m_nServerPort;
     CString m_ImageURL;
     CString m_RedirectURL;
-    int m_nImageFlag;     // -1 until the reply names an image server
+    int m_nImageFlag;  // -1 until the reply names an image server
     int m_nRedirectFlag;  // -1 until the reply names a redirect server
     int m_nCheckCount;
     CString m_LatestVersion;
@@ -45,4 +46,5 @@ private:
     CString m_ProgramVersion;
     CString m_BackupServerHost;
     int m_nBackupServerPort;
+    CServerRequest m_Request;
 };

@@ -10,7 +10,6 @@
 #include "net/LoopbackServer.h"
 #include "net/UpdateCheckThread.h"
 #include "install/InstallFolder.h"
-#include "kit/UniqueHandle.h"
 #include "threads/CommandWindow.h"
 
 namespace {
@@ -20,13 +19,6 @@ const DWORD kPatienceMs = 10000;
 std::string Str(const char* text)
 {
     return text ? text : "<null>";
-}
-
-void RemoveLastPatch()
-{
-    RegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", 0, KEY_SET_VALUE, key.Out()) == ERROR_SUCCESS)
-        RegDeleteValueA(key.Get(), "LastPatch");
 }
 
 }  // namespace
@@ -53,7 +45,7 @@ TEST_F(UpdateCheckThreadTest, ReplyFields)
         const char* reply;
         const char* lastPatch;  // NULL: no "LastPatch"
         int status;
-        const char* image;      // "" when the reply names none
+        const char* image;  // "" when the reply names none
         const char* redirect;
         int hasVersion;
         const char* version;
@@ -77,7 +69,7 @@ TEST_F(UpdateCheckThreadTest, ReplyFields)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + " / LastPatch " + Str(c.lastPatch));
-        RemoveLastPatch();
+        RegistrySandbox::DeleteValue(HKEY_LOCAL_MACHINE, kProductKey, "LastPatch");
         if (c.lastPatch)
             SetProduct("LastPatch", c.lastPatch);
         LoopbackServer own;
@@ -148,9 +140,12 @@ TEST_F(UpdateCheckThreadTest, CompletionReachesThePumpedWindow)
         ScriptedReply reply;
         int status;
     } cases[] = {
-        { 255, ScriptedReply::Body("Velsor_id: 0\n"), 1 },  { 277, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
-        { 255, ScriptedReply::Body("Velsor_id: 2\n"), 0 },  { 277, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
-        { 255, ScriptedReply::Silence(), -1 },              { 277, ScriptedReply::Silence(), -1 },
+        { 255, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
+        { 277, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
+        { 255, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
+        { 277, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
+        { 255, ScriptedReply::Silence(), -1 },
+        { 277, ScriptedReply::Silence(), -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " / " + std::to_string(c.status));
