@@ -61,8 +61,8 @@ run_tests() {
     ctest --output-on-failure -j "$JOBS" --timeout 300
 }
 
-# dist/ holds the installation folder: the deliverables, stripped, and the
-# files beside them, in their sub-folders.
+# dist/ holds the installation folder: the deliverables (linked stripped)
+# and the files beside them, in their sub-folders.
 lay_out_dist() {
     rm -rf "$DIST"
     mkdir -p "$DIST"
@@ -74,7 +74,6 @@ lay_out_dist() {
             *) cp "$BUILD/bin/$file" "$DIST/$file" ;;
         esac
     done < "$BUILD/installation.txt"
-    find "$DIST" -maxdepth 1 \( -name '*.dll' -o -name '*.exe' \) -exec i686-w64-mingw32-strip --strip-all {} +
     echo "== installation folder in $DIST:"
     (cd "$DIST" && find . -type f | sed 's|^\./||' | sort)
 }
