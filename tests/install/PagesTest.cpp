@@ -78,8 +78,9 @@ TEST(PageScripts, CountsTheArgumentsOfEachExternalCall)
         ASSERT_EQ(1u, calls.size());
         EXPECT_EQ(c.name, calls[0].name);
         EXPECT_EQ(c.called, calls[0].called);
-        if (c.called)
+        if (c.called) {
             EXPECT_EQ(c.arguments, calls[0].arguments);
+        }
     }
     EXPECT_TRUE(ExternalCalls("myexternal.Foo(); // all from window.external.").empty());
 }
@@ -142,8 +143,9 @@ TEST_F(Pages, LoadScriptsThatShipBesideThem)
     for (const char* page : kPages) {
         SCOPED_TRACE(page);
         for (const PageScript& script : PageScripts(Text(page))) {
-            if (!script.source.empty())
-                EXPECT_TRUE(FileExists(install.File("Data\\" + script.source))) << script.source;
+            if (script.source.empty())
+                continue;
+            EXPECT_TRUE(FileExists(install.File("Data\\" + script.source))) << script.source;
         }
     }
 }
