@@ -136,12 +136,14 @@ HRESULT CExplorerBar::BrowserEvent(DISPID id, ScriptCall& call)
             return DISP_E_TYPEMISMATCH;
         }
         return S_OK;
-    case DISPID_PROGRESSCHANGE:
-    case DISPID_COMMANDSTATECHANGE:
-    case DISPID_TITLECHANGE:
+    // Quit, download complete, frame before-navigate, new window, navigate
+    // complete, click: heard and let be.
+    case 103:
+    case 104:
+    case 200:
     case DISPID_NEWWINDOW2:
     case DISPID_NAVIGATECOMPLETE2:
-    case DISPID_ONQUIT:
+    case -600:
         return S_OK;
     case DISPID_BEFORENAVIGATE2:
         return m_shown ? OnBeforeNavigate(call) : S_OK;

@@ -20,7 +20,7 @@ void SetControlKey(bool down);
 void SetControlState(BYTE state);
 
 // Records the WM_COMMAND messages a window gets while it lives, and passes
-// them on.
+// them on. One at a time per window.
 class CommandRecorder {
 public:
     explicit CommandRecorder(HWND window);
