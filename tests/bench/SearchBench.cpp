@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "contract/BarIdentity.h"
 #include "controller/CollectionManager.h"
 #include "html/HtmlDocument.h"
 #include "install/InstallFolder.h"
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
     RegistrySandbox sandbox;
     InstallFolder install;
     if (!sandbox.Ok() ||
-        !RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", "SysPath",
+        !RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "SysPath",
                                     install.SysPath().c_str())) {
         fprintf(stderr, "cannot prepare the registry\n");
         return 1;

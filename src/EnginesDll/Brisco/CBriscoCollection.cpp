@@ -43,28 +43,36 @@ int CBriscoCollection::ParseResultElements(IHTMLElementCollection* elements, con
     int prefixTotal = 0;
     int ended = 0;
     WalkElements(*this, elements, [&](IHTMLElement* element, const char* tagName) {
-        CAnsiText text;
-        if (ended || !text.ReadInnerTextOrEmpty(element))
-            return;
         if (table)
-            ended = !OnTableElement(element, tagName, text, &prefixTotal);
+            ended = !OnTableElement(element, tagName, &prefixTotal);
         else
             OnPageElement(element, tagName, pageURL);
+        return !ended;
     });
     if (!ended)
         TransferOnce();
     return 1;
 }
 
+// An element whose text cannot be read is passed over. Inside markup parsed
+// before, the text is not read again: that would make the walk of nested
+// tables grow with the square of their depth.
+int CBriscoCollection::TextReadable(IHTMLElement* element) const
+{
+    CAnsiText text;
+    return m_parsedMarkup.Covers(element) || text.ReadInnerTextOrEmpty(element);
+}
+
 void CBriscoCollection::OnPageElement(IHTMLElement* element, const char* tagName, const char* pageURL)
 {
     if (EqualsNoCase(tagName, "SPAN")) {
-        if (!ParseInnerHtml(element, m_parser))
+        if (!TextReadable(element) || !m_parsedMarkup.Parse(*this, element, m_parser))
             return;
         m_span = 1;
         m_parsed = 1;
     } else if (EqualsNoCase(tagName, "TABLE")) {
-        WalkTable(element, pageURL);
+        if (TextReadable(element))
+            WalkTable(element, pageURL);
     } else if (EqualsNoCase(tagName, "A")) {
         ParsePagingLink(element, pageURL);
     }
@@ -79,14 +87,14 @@ void CBriscoCollection::WalkTable(IHTMLElement* table, const char* pageURL)
     ParseResultElements(elements.Get(), "TABLE", pageURL);
 }
 
-int CBriscoCollection::OnTableElement(IHTMLElement* element, const char* tagName, const CAnsiText& text,
-                                      int* prefixTotal)
+int CBriscoCollection::OnTableElement(IHTMLElement* element, const char* tagName, int* prefixTotal)
 {
     if (EqualsNoCase(tagName, "TABLE") || EqualsNoCase(tagName, "LI"))
-        return 0;
-    if (EqualsNoCase(tagName, "TR"))
-        return OnRow(element, text, prefixTotal);
-    return 1;
+        return !TextReadable(element);
+    if (!EqualsNoCase(tagName, "TR") || m_parsedMarkup.Covers(element))
+        return 1;
+    CAnsiText text;
+    return !text.ReadInnerTextOrEmpty(element) || OnRow(element, text, prefixTotal);
 }
 
 // A result row begins with its number: the text before the row's first '.'
@@ -103,7 +111,7 @@ int CBriscoCollection::OnRow(IHTMLElement* row, const CAnsiText& text, int* pref
         return 1;
     if (*prefixTotal > MaxPrefixTotal)
         return 0;
-    if (m_span || !ParseInnerHtml(row, m_parser))
+    if (m_span || !m_parsedMarkup.Parse(*this, row, m_parser))
         return 1;
     m_parsed = 1;
     return 1;

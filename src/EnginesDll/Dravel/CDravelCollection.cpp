@@ -31,7 +31,7 @@ void CDravelCollection::OnElement(IHTMLElement* element, const char* tagName, co
                                   const char* pageURL)
 {
     if (EqualsNoCase(tagName, containerTag))
-        ParseUntilCount(element, m_parser, StopCount, m_stop);
+        ParseUntilCount(*this, element, m_parser, m_parsedMarkup, StopCount, m_stop);
     else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, pageURL);
 }

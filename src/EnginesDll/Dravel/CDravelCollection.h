@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CDravelParser.h"
 #include "PagingLink.h"
 
@@ -30,4 +31,5 @@ private:
     CPagingState m_paging;
     int m_stop;
     CDravelParser m_parser;
+    ParsedMarkup m_parsedMarkup;
 };

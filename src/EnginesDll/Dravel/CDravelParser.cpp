@@ -23,7 +23,8 @@ int CutAt(char* text, const char* mark)
 }  // namespace
 
 CDravelParser::CDravelParser()
-    : m_anchorCount(0), m_hasLink(0), m_index(0), m_count(0), m_cellCount(0), m_category(0), m_table(0)
+    : m_anchorCount(0), m_hasLink(0), m_index(0), m_count(0), m_cellCount(0), m_category(0), m_table(0),
+      m_numbered(0)
 {
 }
 
@@ -46,6 +47,10 @@ void CDravelParser::OnTag()
             OnRowEnd();
     } else if (IsTag("TABLE")) {
         m_table = IsOpening();
+        // Cells opened before a table in a row without a result number were
+        // layout around the result table: its rows count their cells anew.
+        if (m_table && !m_numbered)
+            m_cellCount = 0;
     } else if (IsTag("FONT")) {
         // The address line of a result starts on a line of its own.
         if (AttrIs(0, "class") && EqualsNoCase(AttrValue(0), "url"))
@@ -124,6 +129,7 @@ void CDravelParser::OnRowEnd()
     m_cellCount = 0;
     m_hasLink = 0;
     m_category = 0;
+    m_numbered = 0;
 }
 
 void CDravelParser::OnText(char* text)
@@ -147,6 +153,7 @@ void CDravelParser::TakeNumber(char* text)
     m_numTitle.Set(m_index, text);
     m_description.Clear(m_index);
     m_headerTitle.Clear(m_index);
+    m_numbered = 1;
 }
 
 void CDravelParser::TakeTitle(const char* text)

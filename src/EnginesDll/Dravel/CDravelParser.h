@@ -44,6 +44,7 @@ private:
     int m_cellCount;
     int m_category;
     int m_table;
+    int m_numbered;  // the row being read has its result number
     CString m_text;
     CString m_status;
     CString m_redirect;

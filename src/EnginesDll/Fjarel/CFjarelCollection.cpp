@@ -52,18 +52,33 @@ int CFjarelCollection::ParseCollection(IHTMLElementCollection* all, const char* 
     CSettingCopy nextLabel(engine ? engine->GetNext() : nullptr);
     int numberSeen = 0;
     // Only rows and anchors are read; one whose text cannot be read is
-    // passed over.
-    WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
-        int isRow = EqualsNoCase(tagName, rowTag);
-        int isAnchor = !isRow && EqualsNoCase(tagName, "A");
+    // passed over. A row is read once the walk has passed it without
+    // meeting a row inside it: a row that holds rows is layout around them
+    // (its text would begin with its first result's number), not a result.
+    // Their texts are not read either, or nested layout would make the walk
+    // grow with the square of its depth.
+    ComPtr<IHTMLElement> pending;
+    long pendingLast = -1;
+    auto readPending = [&] {
         CAnsiText text;
-        if (!(isRow || isAnchor) || !text.ReadInnerTextOrEmpty(element))
+        if (pending && text.ReadInnerTextOrEmpty(pending.Get()))
+            OnRow(pending.Get(), text.Get(), readRows, numberSeen);
+        pending.Reset();
+    };
+    WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
+        if (EqualsNoCase(tagName, rowTag)) {
+            long index = SourceIndex(element);
+            if (index < 0 || index > pendingLast)
+                readPending();
+            pending.Retain(element);
+            pendingLast = LastInside(*this, element);
             return;
-        if (isRow)
-            OnRow(element, text.Get(), readRows, numberSeen);
-        else
+        }
+        CAnsiText text;
+        if (EqualsNoCase(tagName, "A") && text.ReadInnerTextOrEmpty(element))
             ParsePrevNext(element, prevLabel.Get(), nextLabel.Get(), nullptr);
     });
+    readPending();
     return 1;
 }
 

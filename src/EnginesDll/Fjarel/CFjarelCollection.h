@@ -1,6 +1,7 @@
 // The search collection of a Fjarel result page, read from the page's
 // element tree without an HTML parser. A result is a table row whose text
-// begins with the result number: its first link gives the item's address,
+// begins with the result number and that holds no rows itself (one that
+// does is layout around results): its first link gives the item's address,
 // the link's text its title and the row's text after the title its
 // description. The links showing the images "nextten.gif" and "prev10.gif"
 // are the next and previous result pages.

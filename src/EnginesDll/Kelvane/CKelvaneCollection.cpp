@@ -36,7 +36,7 @@ int CKelvaneCollection::ParseResultElements(IHTMLElementCollection* all, const c
 void CKelvaneCollection::OnElement(IHTMLElement* element, const char* tagName, const char* pageURL)
 {
     if (EqualsNoCase(tagName, "Table"))
-        ParseUntilCount(element, m_parser, StopCount, m_stop);
+        ParseUntilCount(*this, element, m_parser, m_parsedMarkup, StopCount, m_stop);
     else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, pageURL);
 }

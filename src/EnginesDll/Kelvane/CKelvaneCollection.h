@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CKelvaneParser.h"
 #include "PagingLink.h"
 
@@ -30,4 +31,5 @@ private:
     CPagingState m_paging;
     int m_stop;
     CKelvaneParser m_parser;
+    ParsedMarkup m_parsedMarkup;
 };

@@ -56,18 +56,32 @@ void CNivraCollection::OnElement(IHTMLElement* element, const char* tagName, con
         ParsePagingForm(element, pageURL);
 }
 
-// Only the first row after a table is read; a row of a table nested in a
-// row already read is read again.
+// Only the first row after a table is read. A row of a table nested in a
+// row already read was read with it: it counts as that first row, but is
+// not read again.
 void CNivraCollection::OnRow(IHTMLElement* row)
 {
-    if (!m_afterTable || m_parser.Stopped() || !HasReadableText(row))
+    if (!m_afterTable || m_parser.Stopped())
         return;
-    ParseInnerHtml(row, m_parser);
+    if (m_parsedMarkup.Covers(row)) {
+        m_afterTable = 0;
+        return;
+    }
+    if (!HasReadableText(row))
+        return;
+    m_parsedMarkup.Parse(*this, row, m_parser);
     m_afterTable = 0;
 }
 
+// A table inside a row already read is not searched for the engine list
+// again; the texts of nested tables would make the walk grow with the
+// square of their depth.
 void CNivraCollection::OnTable(IHTMLElement* table)
 {
+    if (m_parsedMarkup.Covers(table)) {
+        m_afterTable = 1;
+        return;
+    }
     CAnsiText text;
     if (!text.ReadInnerTextOrEmpty(table))
         return;

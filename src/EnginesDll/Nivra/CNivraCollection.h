@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CNivraParser.h"
 
 class CNivraCollection : public CParseCollection {
@@ -33,5 +34,6 @@ private:
     static void AppendInput(IHTMLElement* input, std::string& next, int* start);
 
     CNivraParser m_parser;
+    ParsedMarkup m_parsedMarkup;
     int m_afterTable;
 };

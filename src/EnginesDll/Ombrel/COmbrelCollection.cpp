@@ -38,7 +38,7 @@ int COmbrelCollection::ParseCollection(IHTMLElementCollection* all, const char* 
     CSettingCopy nextLabel(engine ? engine->GetNext() : nullptr);
     WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
         if (EqualsNoCase(tagName, "TABLE"))
-            ParseInnerHtml(element, m_parser);
+            m_parsedMarkup.Parse(*this, element, m_parser);
         else if (EqualsNoCase(tagName, "A"))
             ParsePrevNext(element, prevLabel.Get(), nextLabel.Get(), nullptr);
     });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "COmbrelParser.h"
 
 class COmbrelCollection : public CParseCollection {
@@ -25,4 +26,5 @@ public:
 
 private:
     COmbrelParser m_parser;
+    ParsedMarkup m_parsedMarkup;
 };

@@ -54,7 +54,7 @@ int COrvikCollection::ParseResultElements(IHTMLElementCollection* all, const cha
 void COrvikCollection::OnElement(IHTMLElement* element, const char* tagName, const char* pageURL)
 {
     if (EqualsNoCase(tagName, "TABLE"))
-        ParseUntilCount(element, m_parser, StopCount, m_stop);
+        ParseUntilCount(*this, element, m_parser, m_parsedMarkup, StopCount, m_stop);
     else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, pageURL);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "COrvikParser.h"
 #include "PagingLink.h"
 
@@ -28,6 +29,7 @@ private:
     void OnElement(IHTMLElement* element, const char* tagName, const char* pageURL);
 
     COrvikParser m_parser;
+    ParsedMarkup m_parsedMarkup;
     CPagingState m_paging;
     int m_stop;
 };

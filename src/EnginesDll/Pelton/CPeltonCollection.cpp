@@ -75,7 +75,7 @@ void CPeltonCollection::OnElement(IHTMLElement* element, const char* tagName, co
                                   const char* termsName, const char* nextRule, const char* pageURL)
 {
     if (EqualsNoCase(tagName, "TD"))
-        ParseUntilCount(element, m_parser, StopCount, m_stop);
+        ParseUntilCount(*this, element, m_parser, m_parsedMarkup, StopCount, m_stop);
     else if (EqualsNoCase(tagName, "A"))
         ParsePagingLink(element, offsetName, termsName, nextRule, pageURL);
 }

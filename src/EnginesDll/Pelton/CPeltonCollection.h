@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CPeltonParser.h"
 
 class CPeltonCollection : public CParseCollection {
@@ -34,5 +35,6 @@ private:
     double m_bestNext;
     double m_bestPrev;
     CPeltonParser m_parser;
+    ParsedMarkup m_parsedMarkup;
     int m_stop;
 };

@@ -50,7 +50,7 @@ void CQuarnCollection::OnElement(IHTMLElement* element, const char* tagName, con
 {
     if (EqualsNoCase(tagName, "div")) {
         if (m_parser.Count() <= StopCount)
-            ParseInnerHtml(element, m_parser);
+            m_parsedMarkup.Parse(*this, element, m_parser);
     } else if (EqualsNoCase(tagName, "A")) {
         ParsePagingLink(element, pageURL);
     }

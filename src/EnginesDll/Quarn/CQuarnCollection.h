@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CQuarnParser.h"
 #include "PagingLink.h"
 
@@ -29,5 +30,6 @@ private:
     void OnElement(IHTMLElement* element, const char* tagName, const char* pageURL);
 
     CQuarnParser m_parser;
+    ParsedMarkup m_parsedMarkup;
     CPagingState m_paging;
 };

@@ -53,7 +53,7 @@ void CZebCollection::OnElement(IHTMLElement* element, const char* tagName, const
     if (EqualsNoCase(tagName, "ul")) {
         if (m_stop)
             return;
-        ParseInnerHtml(element, m_parser);
+        m_parsedMarkup.Parse(*this, element, m_parser);
         m_listParsed = 1;
     } else if (EqualsNoCase(tagName, "A")) {
         if (m_backNext)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "CZebParser.h"
 #include "PagingLink.h"
 
@@ -26,6 +27,7 @@ private:
     void OnDiv(IHTMLElement* div);
 
     CZebParser m_parser;
+    ParsedMarkup m_parsedMarkup;
     CPagingState m_paging;
     int m_stop;
     int m_listParsed;

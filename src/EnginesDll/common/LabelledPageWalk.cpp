@@ -11,9 +11,10 @@ const char* PageLabel(const char* setting)
 void WalkLabelledPage(CParseCollection& owner, IHTMLElementCollection* all, const char* containerTag,
                       CHtmlParser& parser, const CPageLabels& labels)
 {
+    ParsedMarkup parsed;
     WalkElements(owner, all, [&](IHTMLElement* element, const char* tagName) {
         if (EqualsNoCase(tagName, containerTag))
-            ParseInnerHtml(element, parser);
+            parsed.Parse(owner, element, parser);
         else if (EqualsNoCase(tagName, "A"))
             owner.ParsePrevNext(element, labels.prev, labels.next, nullptr);
     });

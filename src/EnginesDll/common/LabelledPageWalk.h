@@ -19,7 +19,8 @@ struct CPageLabels {
 };
 
 // Runs parser over the inner HTML of every element named containerTag
-// (ignoring case); its state carries over from one container to the next.
+// (ignoring case) that does not lie inside one read before; its state
+// carries over from one container to the next.
 // Every anchor goes to owner.ParsePrevNext with the labels and no second
 // next-page label.
 void WalkLabelledPage(CParseCollection& owner, IHTMLElementCollection* all, const char* containerTag,

@@ -5,8 +5,11 @@
 #include <windows.h>
 #include <mshtml.h>
 
+#include <type_traits>
+
 #include "CAnsiText.h"
 #include "ParseCollection.h"
+#include "ParsedMarkup.h"
 #include "kit/ComPtr.h"
 
 class CHtmlParser;
@@ -17,10 +20,12 @@ ComPtr<IHTMLElement> ElementAt(CParseCollection& owner, IHTMLElementCollection* 
 
 // Calls visit(element, tagName) for every element of all. An item that
 // cannot be had, or is not an element, ends the walk; an element whose tag
-// name cannot be read is passed over. An unreadable length counts as 0.
+// name cannot be read is passed over. An unreadable length counts as 0. A
+// visit that answers (rather than returning nothing) ends the walk with 0.
 template <class Visit>
 void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit visit)
 {
+    using Answer = decltype(visit(static_cast<IHTMLElement*>(nullptr), ""));
     long count = 0;
     if (!all || FAILED(all->get_length(&count)))
         count = 0;
@@ -31,8 +36,13 @@ void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit vi
         if (!element)
             return;
         CAnsiText tagName;
-        if (tagName.ReadTagName(element.Get()))
+        if (!tagName.ReadTagName(element.Get()))
+            continue;
+        if constexpr (std::is_void<Answer>::value) {
             visit(element.Get(), tagName.Get());
+        } else if (!visit(element.Get(), tagName.Get())) {
+            return;
+        }
     }
 }
 
@@ -40,15 +50,15 @@ void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit vi
 // converted text's length in bytes. 0 when the inner HTML cannot be read.
 int ParseInnerHtml(IHTMLElement* element, CHtmlParser& parser, UINT codePage = CP_ACP);
 
-// Parses a result container unless stopped is set, and sets stopped once the
-// parser counts more than stopCount results: containers nested in the one
-// that completed them are not read a second time.
+// Parses a result container unless stopped is set or it lies inside markup
+// parsed before, and sets stopped once the parser counts more than stopCount
+// results: later containers are not read.
 template <class Parser>
-void ParseUntilCount(IHTMLElement* container, Parser& parser, int stopCount, int& stopped)
+void ParseUntilCount(CParseCollection& owner, IHTMLElement* container, Parser& parser, ParsedMarkup& parsed,
+                     int stopCount, int& stopped)
 {
-    if (stopped)
+    if (stopped || !parsed.Parse(owner, container, parser))
         return;
-    ParseInnerHtml(container, parser);
     if (parser.Count() > stopCount)
         stopped = 1;
 }

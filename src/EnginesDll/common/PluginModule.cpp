@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "ParseCollection.h"
+#include "kit/RuntimeReserve.h"
 
 namespace {
 
@@ -10,12 +11,6 @@ CParseCollection* g_collection = nullptr;
 CEngineData* g_engine = nullptr;
 
 }  // namespace
-
-// The statically linked C++ runtime's reserve for throwing exceptions when
-// memory runs out; the runtime never frees it on its own.
-namespace __gnu_cxx {
-void __freeres();
-}
 
 CEngineData* ModuleEngine()
 {
@@ -67,7 +62,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
         g_engine = nullptr;
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         Release();
-        __gnu_cxx::__freeres();
+        FreeRuntimeReserve();
     }
     return TRUE;
 }

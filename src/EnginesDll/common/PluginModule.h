@@ -8,9 +8,10 @@
 
 #include <new>
 
+#include "ParseCollection.h"
+#include "RepeatedItems.h"
 #include "kit/ComBoundary.h"
 
-class CParseCollection;
 class CEngineData;
 
 CEngineData* ModuleEngine();
@@ -31,8 +32,9 @@ void SetModuleCollection(CParseCollection* collection);
 
 // The body of every plug-in's Collect: checks the engine record, replaces
 // the module collection by a new TCollection, runs walk(collection) with the
-// module engine set, and hands the collection out. walk answers 0 when the
-// page must not be collected. Nothing throws out of it.
+// module engine set, and hands the collection out without items that repeat
+// earlier ones. walk answers 0 when the page must not be collected. Nothing
+// throws out of it.
 template <class TCollection, class Walk>
 int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
 {
@@ -47,6 +49,7 @@ int CollectPage(CEngineData* engine, CParseCollection** out, Walk walk)
         CModuleEngineScope scope(engine);
         if (!walk(*collection))
             return 0;
+        DropRepeatedItems(collection->GetMembers());
         if (out)
             *out = collection;
         return 1;

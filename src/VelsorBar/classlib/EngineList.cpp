@@ -116,7 +116,7 @@ const TextKey kTextKeys[] = {
 
 void ReadRecord(const char* text, CEngineData& record)
 {
-    CParseQuery query(text, 0, ' ');
+    CParseQuery query(text, 0, ' ', CParseQuery::Overflow::Report);
     for (const TextKey& key : kTextKeys)
         (record.*key.set)(query.getArg(key.key));
     record.SetRootURL(query.getArg("rtURL"));

@@ -12,6 +12,16 @@ CMessages* CMessages::Instance(HINSTANCE module)
     return m_MsgInstance;
 }
 
+void CMessages::FreeInstance()
+{
+    CMessages* catalogue = m_MsgInstance;
+    m_MsgInstance = NULL;
+    if (catalogue == NULL)
+        return;
+    delete[] catalogue->m_pEntries;
+    delete catalogue;
+}
+
 CMessages::CMessages(HINSTANCE module)
     : m_hInstance(module), m_pEntries(NULL), m_nCount(0)
 {

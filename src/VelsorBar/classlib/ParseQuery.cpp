@@ -58,14 +58,14 @@ bool IsFourDigitSegment(const char* segment)
 
 } // namespace
 
-CParseQuery::CParseQuery(const char* text, char startSep, char argSep)
+CParseQuery::CParseQuery(const char* text, char startSep, char argSep, Overflow overflow)
     : m_text(CStr::StrDup(text != nullptr ? text : "")), m_count(0), m_args()
 {
     if (m_text == nullptr || *m_text == '\0')
         return;
     char* start = startSep == '\0' ? m_text : strchr(m_text, startSep);
     if (start != nullptr)
-        Split(start, argSep);
+        Split(start, argSep, overflow);
 }
 
 CParseQuery::~CParseQuery()
@@ -73,7 +73,7 @@ CParseQuery::~CParseQuery()
     delete[] m_text;
 }
 
-void CParseQuery::Split(char* p, char argSep)
+void CParseQuery::Split(char* p, char argSep, Overflow overflow)
 {
     for (;;) {
         *p++ = '\0';
@@ -95,7 +95,8 @@ void CParseQuery::Split(char* p, char argSep)
         if (m_count == MaxArgs) {
             // Text remains after the last argument there is room for.
             *p = '\0';
-            ShowDebugError("12 - Number of  arguments is too high");
+            if (overflow == Overflow::Report)
+                ShowDebugError("12 - Number of  arguments is too high");
             return;
         }
     }

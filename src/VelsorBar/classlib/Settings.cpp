@@ -97,6 +97,10 @@ int MinutesToSeconds(int minutes)
     return minutes * 60;
 }
 
+// The settings Instance made, which the library owns until it frees them
+// or hands them to a caller of ReplaceInstance.
+CSettings* g_madeByInstance = NULL;
+
 }  // namespace
 
 CSettings* CSettings::s_pInstance = NULL;
@@ -112,13 +116,26 @@ CSettings* CSettings::Instance()
         return settings;
     Environment system = { NULL, NULL };
     settings = new (std::nothrow) CSettings(system);
+    g_madeByInstance = settings;
     Exchange(&s_pInstance, settings);
     return settings;
+}
+
+void CSettings::FreeInstance()
+{
+    MakingLock lock;
+    CSettings* settings = ReadShared(&s_pInstance);
+    if (settings == NULL || settings != g_madeByInstance)
+        return;
+    Exchange(&s_pInstance, static_cast<CSettings*>(NULL));
+    g_madeByInstance = NULL;
+    delete settings;
 }
 
 CSettings* CSettings::ReplaceInstance(CSettings* settings)
 {
     MakingLock lock;
+    g_madeByInstance = NULL;
     return Exchange(&s_pInstance, settings);
 }
 

@@ -39,8 +39,11 @@ public:
         return result;
     }
 
+    // Takes over b; attaching the text already held changes nothing.
     void Attach(BSTR b) noexcept
     {
+        if (b == m_b)
+            return;
         BSTR old = m_b;
         m_b = b;
         SysFreeString(old);
@@ -98,9 +101,12 @@ public:
     }
     // Converts in place; on failure the value is unchanged.
     HRESULT ChangeType(VARTYPE type) noexcept { return VariantChangeType(&m_v, &m_v, 0, type); }
-    // Copies source converted to type into this holder.
+    // Copies source converted to type into this holder; source may be this
+    // holder's own value (then as ChangeType).
     HRESULT CopyAs(const VARIANT& source, VARTYPE type) noexcept
     {
+        if (&source == &m_v)
+            return ChangeType(type);
         VARIANT* out = Out();
         return VariantChangeType(out, const_cast<VARIANT*>(&source), 0, type);
     }

@@ -24,8 +24,11 @@ public:
         return *this;
     }
 
+    // Takes over h; attaching the handle already held changes nothing.
     void Attach(Type h) noexcept
     {
+        if (h == m_h)
+            return;
         Type old = m_h;
         m_h = h;
         if (old != Traits::Invalid())

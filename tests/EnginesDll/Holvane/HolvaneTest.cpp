@@ -223,13 +223,13 @@ TEST(Holvane, DescriptionAndAddressTexts)
     }
 }
 
-// A nested list is read once inside the item that holds it and once more by
+// A nested list is read inside the item that holds it and not again by
 // itself; its first item takes the place of the unfinished item around it.
-TEST(Holvane, NestedListsAreReadTwice)
+TEST(Holvane, NestedListsAreReadOnce)
 {
     PluginRun run = RunHolvane(ListPage("<LI><A href=\"http://a.example/\">A</A>Text<OL>" + Item(2) + "</OL></LI>" +
                                         Item(3)));
-    ExpectItems({ Expected(2), Expected(3), Expected(2) }, run);
+    ExpectItems({ Expected(2), Expected(3) }, run);
 }
 
 TEST(Holvane, KeepsAtMostOneHundredResults)

@@ -225,7 +225,7 @@ TEST(Kelvane, TheProviderSectionEndsAtCenter)
 }
 
 // Tables are read until more than five results are complete; a table
-// inside a read table is read again unless that stopped the reading.
+// inside a read table was read with it and is not read again.
 TEST(Kelvane, StopsReadingTablesAfterFiveResults)
 {
     std::string lists;
@@ -243,7 +243,7 @@ TEST(Kelvane, StopsReadingTablesAfterFiveResults)
         { "three tables of two", Page(Table(Ol(1) + Ol(2)) + Table(Ol(3) + Ol(4)) + Table(Ol(5) + Ol(6)) + Table(Ol(7))),
           { 1, 2, 3, 4, 5, 6 } },
         { "five and a nested table", Page(Table(five + Table(Ol(6)))), { 1, 2, 3, 4, 5, 6 } },
-        { "four and a nested table", Page(Table(four + Table(Ol(5)))), { 1, 2, 3, 4, 5, 5 } },
+        { "four and a nested table", Page(Table(four + Table(Ol(5)))), { 1, 2, 3, 4, 5 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -315,9 +315,11 @@ TEST(Nivra, ReadsOnlyTheFirstRowAfterEachTable)
 {
     std::string twoRows = "<TABLE><TBODY><TR>" + Cell(1) + "</TR><TR>" + Cell(2) + "</TR></TBODY></TABLE>";
     ExpectNumbered(RunNivra(Page(twoRows + Table(Cell(3)))), { 1, 3 });
-    // A row of a table nested in a row already read is read a second time.
-    std::string nested = "<TABLE><TBODY><TR><TD>" + Table(Cell(1)) + "</TD></TR></TBODY></TABLE>";
-    ExpectNumbered(RunNivra(Page(nested)), { 1, 1 });
+    // A row of a table nested in a row already read was read with it; it
+    // counts as the first row after its table, so the row after it is not.
+    std::string nested = "<TABLE><TBODY><TR><TD>" + Table(Cell(1)) + "</TD></TR><TR>" + Cell(2) +
+                         "</TR></TBODY></TABLE>";
+    ExpectNumbered(RunNivra(Page(nested)), { 1 });
 }
 
 TEST(Nivra, StopsReadingRowsOnceMoreThanTenResultsAreComplete)

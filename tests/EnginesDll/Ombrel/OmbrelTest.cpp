@@ -283,14 +283,13 @@ TEST(Ombrel, ClosingCellCompletesOnlyALinkedResult)
     }
 }
 
-// Every table is read, also one inside another: a result in a nested table
-// is read once for each table around it and once for itself.
-TEST(Ombrel, EveryTableIsReadIncludingNestedOnes)
+// Every table is read; one inside another is read with the table around it,
+// not again by itself.
+TEST(Ombrel, EveryTableIsReadNestedOnesWithTheirTable)
 {
     std::string inner = Table(Result(1));
     PluginRun run = RunOmbrel(Page(Table(Cell(inner)) + Table(Result(2))));
     ExpectItems({ { "http://r1.example/", "", "Title 1", "About 1.", "1." },
-                  { "http://r1.example/", "", "Title 1", "About 1.", "1." },
                   { "http://r2.example/", "", "Title 2", "About 2.", "2." } },
                 run, ItemURL::SameAsLink);
 }

@@ -98,9 +98,9 @@ TEST(Quarn, DivisionsAreReadUntilMoreThanTwoResultsAreCounted)
     } cases[] = {
         { "ten in one division", "<DIV>" + Results(1, 5) + "<DIV class=x>" + Results(6, 10) + "</DIV></DIV>",
           { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } },
-        // After the outer division the count is 2, so the inner one is read
-        // again and its results are added a second time.
-        { "two in a nested division", "<DIV><DIV>" + Results(1, 2) + "</DIV></DIV>", { 1, 2, 1, 2 } },
+        // After the outer division the count is 2, but the inner one was
+        // read with it and is not read again.
+        { "two in a nested division", "<DIV><DIV>" + Results(1, 2) + "</DIV></DIV>", { 1, 2 } },
         { "one a division", "<DIV>" + Result(1) + "</DIV><DIV>" + Result(2) + "</DIV><DIV>" + Result(3) +
           "</DIV><DIV>" + Result(4) + "</DIV>", { 1, 2, 3 } },
         { "a single result", "<DIV>" + Result(1) + "</DIV>", {} },

@@ -226,12 +226,12 @@ TEST(Tessaly, AnchorHrefs)
     }
 }
 
-// A nested list is read once inside the item that holds it and once more by
+// A nested list is read inside the item that holds it and not again by
 // itself.
-TEST(Tessaly, NestedListsAreReadTwice)
+TEST(Tessaly, NestedListsAreReadOnce)
 {
     PluginRun run = RunTessaly(ListPage("<LI><A href=\"http://a.example/\">A</A> Text<OL>" + Item(2) + "</OL>" + Item(3)));
-    ExpectItems({ Site("http://r2.example/", "Title 2", " Text About 2. "), Expected(3), Expected(2) }, run);
+    ExpectItems({ Site("http://r2.example/", "Title 2", " Text About 2. "), Expected(3) }, run);
 }
 
 TEST(Tessaly, KeepsAtMostOneHundredResults)

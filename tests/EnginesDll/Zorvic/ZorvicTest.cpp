@@ -124,7 +124,7 @@ TEST(Zorvic, ReadsEveryResultOfTheFixture)
 
 // A page of the regional search host whose engine names table cells as
 // results: cells without a link are passed over, and a result cell that
-// holds a table gives its result twice.
+// holds a table gives its result once, though both cells are read.
 TEST(Zorvic, ReadsEveryResultOfTheRegionalFixture)
 {
     PluginRun run = RunZorvic(HtmlFixture("EnginesDll/Zorvic/fixtures/regional.html"), Settings("TD"),
@@ -135,7 +135,6 @@ TEST(Zorvic, ReadsEveryResultOfTheRegionalFixture)
         {
             { "http://eu.zorvic-search.test/rd/3/*http://www.redcar.example/de/", "http://www.redcar.example/de/",
               "Red Car Club Germany", "Red Car Club Germany\r\nMeetings in Berlin and Munich.\r\n", "" },
-            garage,
             garage,
             // Written relative to the page; on a search path, but no paging link.
             { "http://eu.zorvic-search.test/bin/site?id=77", "http://eu.zorvic-search.test/bin/site?id=77",

@@ -110,6 +110,27 @@ TEST(PageWalker, FailuresEndTheWalkOrSkipOneElement)
     }
 }
 
+// A visit may answer whether the walk goes on: a table's walk can end at an
+// element without the rest of the page being fetched for nothing.
+TEST(PageWalker, AVisitThatAnswersZeroEndsTheWalk)
+{
+    HtmlDocument page(kPage);
+    const int td = page.Find("TD");
+    IHTMLElementCollection* all = nullptr;
+    ASSERT_EQ(S_OK, page.Document()->get_all(&all));
+    CParseCollection owner("Walker", eSearch);
+    std::vector<std::string> tags;
+    WalkElements(owner, all, [&](IHTMLElement*, const char* tag) {
+        tags.push_back(tag);
+        return std::string(tag) != "TD";
+    });
+    all->Release();
+    const std::vector<std::string> pageTags = page.Tags();
+    EXPECT_EQ(std::vector<std::string>(pageTags.begin(), pageTags.begin() + td + 1), tags);
+    EXPECT_EQ(static_cast<size_t>(td + 1), page.ItemCalls().size()) << "no item is fetched after the last visit";
+    EXPECT_TRUE(page.AllReleased());
+}
+
 TEST(PageWalker, UnreadableLengthWalksNothing)
 {
     HtmlDocument page(kPage);

@@ -6,6 +6,7 @@
 #include "EngineData.h"
 #include "PluginNames.h"
 #include "html/HtmlDocument.h"
+#include "plugin/EngineSamples.h"
 #include "plugin/PluginLoader.h"
 
 namespace {
@@ -117,9 +118,8 @@ TEST_P(PluginFrame, UnloadingWithoutReleaseFreesTheCollection)
 {
     CEngineData engine;
     FillEngine(engine, kSettings);
-    // Loading a library costs the runtime a fixed amount of heap that its
-    // unloading does not give back; a round of the bar's (load, Collect,
-    // unload, never Release) must cost no more than that.
+    // A round of the bar's (load, Collect, unload, never Release) gives back
+    // all it took, the collection and the runtime's own reserves.
     auto round = [&](bool collect) {
         size_t before = HeapBytesInUse();
         {
@@ -131,27 +131,45 @@ TEST_P(PluginFrame, UnloadingWithoutReleaseFreesTheCollection)
         }
         return HeapBytesInUse() - before;
     };
-    round(false);
-    size_t loadOnly = round(false);
-    EXPECT_EQ(loadOnly, round(true));
-    EXPECT_EQ(loadOnly, round(true));
+    EXPECT_EQ(0u, round(false));
+    EXPECT_EQ(0u, round(true));
 }
 
-// The bar loads a plug-in for every result page: unloading it must give
-// back the C++ runtime's exception reserve (some 19 KB a load). The threads
-// library keeps a few hundred bytes a load that no call can free.
-TEST_P(PluginFrame, UnloadingGivesBackTheRuntimeReserve)
+// The bar loads, calls and unloads a plug-in for every result page, so a
+// day of searching makes thousands of rounds in one browser process: each
+// must give back every TLS index and every byte it took, or the process
+// runs out of indexes (and the runtime aborts it) after about a thousand.
+TEST_P(PluginFrame, TwoThousandSearchesLeaveNothingBehind)
 {
-    const int rounds = 5;
-    { PluginLibrary warmUp(GetParam()); }
-    size_t before = HeapBytesInUse();
-    for (int i = 0; i < rounds; ++i) {
+    const int rounds = 2000;
+    const int checkEvery = 100;
+    const EngineSample& sample = EngineSampleOf(GetParam());
+    const std::string html = SamplePage(sample, 1, 8);
+    auto search = [&] {
+        HtmlDocument page(html, sample.pageURL);
+        CEngineData engine;
+        FillEngine(engine, sample.settings);
         PluginLibrary library(GetParam());
-        EXPECT_TRUE(library.Ok());
+        PluginRun run;
+        IHTMLElementCollection* all = nullptr;
+        if (library.Ok() && SUCCEEDED(page.Document()->get_all(&all)) && all) {
+            CollectInto(library, all, &engine, sample.pageURL.c_str(), &run);
+            all->Release();
+        }
+        return run.items.size();
+    };
+    ASSERT_EQ(8u, search()) << "the sample page is read";
+    ProcessFootprint before = ProcessFootprint::Now();
+    for (int i = 1; i <= rounds; ++i) {
+        search();
+        if (i % checkEvery == 0)
+            ASSERT_EQ(before.freeTlsIndexes, FreeTlsIndexes()) << "after " << i << " searches";
     }
-    size_t after = HeapBytesInUse();
-    ASSERT_GE(after, before);
-    EXPECT_LT(after - before, rounds * 1024u);
+    ProcessFootprint after = ProcessFootprint::Now();
+    EXPECT_EQ(before.heapBytes, after.heapBytes);
+    // The platform's own records may move by a few bytes, never by a
+    // search's worth each time.
+    EXPECT_LT(after.processHeapBytes, before.processHeapBytes + rounds * 4);
 }
 
 TEST_P(PluginFrame, ReleaseWithoutCollectAnswersOne)

@@ -630,6 +630,44 @@ TEST_F(EngineListTest, InListFindsTheEngineOfAPage)
     }
 }
 
+// More than 50 arguments: a record of the engine file that long is a broken
+// installation and is reported; a page address that long comes from the web
+// and is read quietly. Both keep their first 50 arguments.
+TEST_F(EngineListTest, ArgumentsPastFiftyAreReportedInTheFileButNotInAPageAddress)
+{
+    std::string record = " name=Long url=long.example arg=tab";
+    for (int i = 0; i < 46; ++i)
+        record += " k" + std::to_string(i) + "=v";
+    // 49 keys and the empty argument of the closing blank; then 52.
+    CEngineList list;
+    LoadRecords(list, m_folder, { record + " ", record + " k46=v nxt=dropped " });
+    EXPECT_EQ(1, BoxesSaying("12 - Number of  arguments is too high"));
+    CEngineData data;
+    ASSERT_EQ(1, list.GetData(1, data));
+    EXPECT_STREQ("Long", data.EngineName());
+    EXPECT_STREQ("tab", data.ArgName());
+    EXPECT_EQ(nullptr, data.GetNext()) << "the 52nd key is dropped";
+
+    m_catcher.Clear();
+    std::string filler;
+    for (int i = 0; i < 60; ++i)
+        filler += "&a";
+    static const struct {
+        const char* name;
+        std::string page;
+        int found;
+    } cases[] = {
+        { "tab among the first 50", "http://long.example/s?tab=1" + filler, 1 },
+        { "tab the 51st", "http://long.example/s?" + filler.substr(1, 99) + "&tab=1", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int index = kPoison;
+        EXPECT_EQ(c.found, list.InList(c.page.c_str(), index));
+        EXPECT_EQ(0u, m_catcher.Count());
+    }
+}
+
 // ---- Derived lists -----------------------------------------------------------
 
 TEST_F(EngineListTest, SelectionFileChoosesActiveEnginesInItsOrderAndCase)

@@ -123,6 +123,21 @@ TEST(Messages, NoCatalogueBeforeOneIsMade)
     EXPECT_EQ(nullptr, after);
 }
 
+// The library frees the catalogue when it is unloaded; it can be made again
+// if the library is loaded again.
+TEST(Messages, FreedCatalogueIsGoneUntilMadeAgain)
+{
+    HMODULE library = GetModuleHandleA("VelsorBar.dll");
+    ASSERT_NE(nullptr, CMessages::Instance(NULL));
+    CMessages::FreeInstance();
+    EXPECT_EQ(nullptr, CMessages::Instance(NULL));
+    EXPECT_EQ(nullptr, CMessages::m_MsgInstance);
+    CMessages::FreeInstance();
+    CMessages* again = CMessages::Instance(library);
+    ASSERT_NE(nullptr, again);
+    EXPECT_STREQ("Velsor", again->GetMessageA(1));
+}
+
 TEST(Messages, TextsAreKeptUpTo259CharactersAndCutBeyond)
 {
     HMODULE module = LoadLibraryA(BinPath("velsor_longtexts.dll").c_str());

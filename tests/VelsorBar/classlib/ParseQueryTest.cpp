@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,7 +106,10 @@ TEST(ParseQuery, FiftyArgumentsAreNotAnError)
     }
 }
 
-TEST(ParseQuery, TextAfterTheFiftiethArgumentShowsTheBox)
+// Text after the fiftieth argument is dropped. A record of the engine file
+// that long is a broken installation and shows the debug box; a web page's
+// address or link (the default) must never raise one.
+TEST(ParseQuery, TextAfterTheFiftiethArgumentIsDropped)
 {
     static const struct {
         const char* name;
@@ -115,20 +119,36 @@ TEST(ParseQuery, TextAfterTheFiftiethArgumentShowsTheBox)
         { "a separator after the fiftieth", Numbered(50, "&") },
         { "many more", Numbered(80) },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MsgBoxCatcher catcher;
-        CParseQuery query(c.text.c_str(), '?', '&');
-        ASSERT_EQ(1u, catcher.Count());
-        const CaughtBox* box = &catcher.Boxes()[0];
-        EXPECT_EQ("12 - Number of  arguments is too high", box->text);
-        EXPECT_EQ("Velsor Debug Error Dialog", box->caption);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box->icon);
-        EXPECT_EQ(nullptr, box->owner);
-        EXPECT_STREQ("1", query.getArg("a1"));
-        EXPECT_STREQ("50", query.getArg("a50")) << "the fiftieth value ends at its separator";
-        EXPECT_EQ(nullptr, query.getArg("a51"));
-        EXPECT_EQ(nullptr, query.getArg(""));
+    static const struct {
+        const char* name;
+        bool report;
+        bool byDefault;
+    } modes[] = {
+        { "reported", true, false },
+        { "quiet", false, false },
+        { "quiet by default", false, true },
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            MsgBoxCatcher catcher;
+            CParseQuery::Overflow overflow = mode.report ? CParseQuery::Overflow::Report : CParseQuery::Overflow::Quiet;
+            std::unique_ptr<CParseQuery> query(mode.byDefault ? new CParseQuery(c.text.c_str(), '?', '&')
+                                                              : new CParseQuery(c.text.c_str(), '?', '&', overflow));
+            EXPECT_STREQ("1", query->getArg("a1"));
+            EXPECT_STREQ("50", query->getArg("a50")) << "the fiftieth value ends at its separator";
+            EXPECT_EQ(nullptr, query->getArg("a51"));
+            EXPECT_EQ(nullptr, query->getArg(""));
+            ASSERT_EQ(mode.report ? 1u : 0u, catcher.Count());
+            if (!mode.report)
+                continue;
+            const CaughtBox* box = &catcher.Boxes()[0];
+            EXPECT_EQ("12 - Number of  arguments is too high", box->text);
+            EXPECT_EQ("Velsor Debug Error Dialog", box->caption);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box->icon);
+            EXPECT_EQ(nullptr, box->owner);
+        }
     }
 }
 

@@ -402,6 +402,29 @@ TEST_F(SettingsStore, ProcessSettingsAreMadeOnceFromTheRegistry)
     EXPECT_EQ(0u, catcher.Count());
 }
 
+// The library frees the settings it made when it is unloaded, never ones a
+// caller put in their place, nor its own once handed to such a caller.
+TEST_F(SettingsStore, FreeInstanceFreesOnlyTheSettingsTheLibraryMade)
+{
+    ASSERT_NE(nullptr, CSettings::Instance());
+    CSettings::FreeInstance();
+    EXPECT_EQ(nullptr, TestSettings::ReplaceInstance(NULL)) << "freed and forgotten";
+
+    // A caller's settings stay.
+    auto own = Load();
+    TestSettings::ReplaceInstance(own.get());
+    CSettings::FreeInstance();
+    EXPECT_EQ(own.get(), TestSettings::ReplaceInstance(NULL));
+
+    // The library's own, once handed to a caller, are the caller's.
+    CSettings* made = CSettings::Instance();
+    std::unique_ptr<CSettings> handedOver(TestSettings::ReplaceInstance(NULL));
+    ASSERT_EQ(made, handedOver.get());
+    TestSettings::ReplaceInstance(made);
+    CSettings::FreeInstance();
+    EXPECT_EQ(made, TestSettings::ReplaceInstance(NULL));
+}
+
 namespace {
 
 // One of the threads that ask for the process's settings at once.

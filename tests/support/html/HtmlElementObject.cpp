@@ -110,6 +110,17 @@ HRESULT HtmlElementObject::get_all(IDispatch** p)
     return S_OK;
 }
 
+HRESULT HtmlElementObject::get_sourceIndex(LONG* p)
+{
+    if (!p)
+        return E_POINTER;
+    *p = 0;
+    if (Has(HtmlFault::SourceIndexFails))
+        return E_FAIL;
+    *p = m_index;
+    return S_OK;
+}
+
 void HtmlElementObject::OverrideInnerText(const wchar_t* text)
 {
     m_textOverridden = true;

@@ -1,5 +1,6 @@
 // One element of the document double: IHTMLElement with tagName, innerHTML,
-// innerText, getAttribute and all; every other method answers E_NOTIMPL.
+// innerText, getAttribute, all and sourceIndex; every other method answers
+// E_NOTIMPL.
 #pragma once
 
 #include "HtmlNode.h"
@@ -21,6 +22,7 @@ enum class HtmlFault : unsigned {
     GetAttributeFails = 1 << 6,
     AllFails = 1 << 7,
     AllQueryFails = 1 << 8,    // its all collection does not answer IHTMLElementCollection
+    SourceIndexFails = 1 << 9,
 };
 
 class HtmlDocumentObject;
@@ -42,6 +44,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_innerText(BSTR* p) override;
     HRESULT STDMETHODCALLTYPE getAttribute(BSTR name, LONG flags, VARIANT* value) override;
     HRESULT STDMETHODCALLTYPE get_all(IDispatch** p) override;
+    HRESULT STDMETHODCALLTYPE get_sourceIndex(LONG* p) override;
 
     const HtmlNode& Node() const { return m_node; }
     int Index() const { return m_index; }

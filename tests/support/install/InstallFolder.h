@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/BarIdentity.h"
 #include "plugin/PluginLoader.h"
 #include "system/MsgBoxCatcher.h"
 #include "system/RegistrySandbox.h"
@@ -88,7 +89,7 @@ private:
 
 class InstallFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kProductKey = "Software\\Velsor-Com\\Velsor";
+    static constexpr const char* kProductKey = kProductKeyPath;
     static constexpr const char* kImageBase = "http://192.0.2.10/cgi-bin/getimage?";
     static constexpr const char* kRedirectBase = "http://192.0.2.10/cgi-bin/redir?";
     static constexpr const char* kClient = "C7";

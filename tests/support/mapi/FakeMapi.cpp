@@ -10,11 +10,31 @@ MapiScript::MapiScript(ULONG logonResult, ULONG sendResult)
 {
 }
 
+MapiScript::~MapiScript()
+{
+    ReleaseSends();
+}
+
+void MapiScript::HoldSends()
+{
+    static LONG counter;
+    m_holdName = "velsor-mapi-hold-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(InterlockedIncrement(&counter));
+    m_hold.Attach(CreateEventA(nullptr, TRUE, FALSE, m_holdName.c_str()));
+}
+
+void MapiScript::ReleaseSends()
+{
+    if (m_hold)
+        SetEvent(m_hold.Get());
+}
+
 EnvironmentList MapiScript::Environment() const
 {
     return { { kMapiRecordVariable, m_recordPath },
              { kMapiLogonResultVariable, std::to_string(m_logonResult) },
-             { kMapiSendResultVariable, std::to_string(m_sendResult) } };
+             { kMapiSendResultVariable, std::to_string(m_sendResult) },
+             { kMapiSendHoldVariable, m_holdName } };
 }
 
 std::vector<std::string> MapiScript::Calls() const
@@ -23,9 +43,4 @@ std::vector<std::string> MapiScript::Calls() const
     for (const RecordEntry& entry : Record())
         calls.push_back(entry.event);
     return calls;
-}
-
-std::string Quoted(const char* text)
-{
-    return text ? "\"" + std::string(text) + "\"" : "NULL";
 }

@@ -17,6 +17,9 @@
 //                             session kFakeMapiSession; no session otherwise)
 //   VELSOR_MAPI_SEND_RESULT   what MAPISendMail answers (default 0; 1 is
 //                             MAPI_USER_ABORT, the user cancelled)
+//   VELSOR_MAPI_SEND_HOLD     the name of an event MAPISendMail waits for
+//                             (15 seconds at most) after recording, as a
+//                             compose window open until the user sends
 //
 // Record events, one per call, with every argument; texts are recorded
 // quoted ("text") and NULL pointers as NULL:
@@ -38,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/UniqueHandle.h"
 #include "process/Environment.h"
 #include "record/RecordFile.h"
 #include "system/TestFiles.h"
@@ -45,16 +49,26 @@
 inline constexpr char kMapiRecordVariable[] = "VELSOR_MAPI_RECORD";
 inline constexpr char kMapiLogonResultVariable[] = "VELSOR_MAPI_LOGON_RESULT";
 inline constexpr char kMapiSendResultVariable[] = "VELSOR_MAPI_SEND_RESULT";
+inline constexpr char kMapiSendHoldVariable[] = "VELSOR_MAPI_SEND_HOLD";
 inline constexpr ULONG_PTR kFakeMapiSession = 0x5E55;
 
 // The folder of a variant ("full", "nologon", "nosend"), with a trailing
 // backslash, as the mail module is given it.
 std::string FakeMapiFolder(const char* variant);
 
-// A per-test record and script, set in this process for as long as it lives.
+// A per-test record and script for the process that loads the fake.
 class MapiScript {
 public:
     explicit MapiScript(ULONG logonResult = 0, ULONG sendResult = 0);
+    // Lets go of a send still held.
+    ~MapiScript();
+    MapiScript(const MapiScript&) = delete;
+    MapiScript& operator=(const MapiScript&) = delete;
+
+    // MAPISendMail waits, once it has recorded the call, until ReleaseSends
+    // (call before Environment()).
+    void HoldSends();
+    void ReleaseSends();
 
     EnvironmentList Environment() const;
     const std::string& RecordPath() const { return m_recordPath; }
@@ -67,7 +81,12 @@ private:
     std::string m_recordPath;
     ULONG m_logonResult;
     ULONG m_sendResult;
+    std::string m_holdName;
+    KernelHandle m_hold;
 };
 
 // A text as the fake records it: quoted, or NULL.
-std::string Quoted(const char* text);
+inline std::string Quoted(const char* text)
+{
+    return text ? "\"" + std::string(text) + "\"" : "NULL";
+}

@@ -1,8 +1,8 @@
 #include "PluginLoader.h"
 
-#include <malloc.h>
 #include <cstdint>
 #include <map>
+#include <ostream>
 
 #include "EngineData.h"
 #include "html/HtmlDocument.h"
@@ -10,6 +10,12 @@
 #include "ObjectsList.h"
 #include "ParseCollection.h"
 #include "system/TestFiles.h"
+
+void PrintTo(const PluginItem& item, std::ostream* out)
+{
+    *out << "{link \"" << item.link << "\", url \"" << item.url << "\", title \"" << item.headerTitle
+         << "\", description \"" << item.description << "\", number \"" << item.numTitle << "\"}";
+}
 
 CParseCollection* const kPoisonCollection = reinterpret_cast<CParseCollection*>(static_cast<uintptr_t>(0xdeadbeef));
 
@@ -121,10 +127,9 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
         ReadCollection(out, run);
 }
 
-::testing::AssertionResult RunPluginOnPage(const std::string& name, const PluginSettings* settings,
-                                           HtmlDocument& page, const std::string& pageURL, PluginRun* run)
+::testing::AssertionResult RoundOnPage(const std::string& name, const PluginSettings* settings, HtmlDocument& page,
+                                       const RoundBody& body)
 {
-    *run = PluginRun();
     {
         PluginOnPage plugin(name, page);
         ::testing::AssertionResult ready = plugin.Ready();
@@ -133,11 +138,24 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
         CEngineData engine;
         if (settings)
             FillEngine(engine, *settings);
-        CollectInto(plugin.Library(), plugin.All(), settings ? &engine : nullptr, pageURL.c_str(), run);
+        ::testing::AssertionResult done = body(plugin.Library(), plugin.All(), settings ? &engine : nullptr);
+        if (!done)
+            return done;
         if (plugin.Library().Release()() != 1)
             return ::testing::AssertionFailure() << "Release did not answer 1";
     }
     return page.AllReleased();
+}
+
+::testing::AssertionResult RunPluginOnPage(const std::string& name, const PluginSettings* settings,
+                                           HtmlDocument& page, const std::string& pageURL, PluginRun* run)
+{
+    *run = PluginRun();
+    return RoundOnPage(name, settings, page,
+                       [&](const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine) {
+                           CollectInto(library, all, engine, pageURL.c_str(), run);
+                           return ::testing::AssertionSuccess();
+                       });
 }
 
 ::testing::AssertionResult RunPlugin(const std::string& name, const PluginSettings* settings,
@@ -145,15 +163,4 @@ void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEng
 {
     HtmlDocument page(html, pageURL);
     return RunPluginOnPage(name, settings, page, pageURL, run);
-}
-
-size_t HeapBytesInUse()
-{
-    _HEAPINFO entry = {};
-    size_t used = 0;
-    while (_heapwalk(&entry) == _HEAPOK) {
-        if (entry._useflag == _USEDENTRY)
-            used += entry._size;
-    }
-    return used;
 }

@@ -15,10 +15,12 @@
 #include <windows.h>
 #include <mshtml.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/ComPtr.h"
+#include "system/ProcessFootprint.h"
 
 class CEngineData;
 class CParseCollection;
@@ -51,7 +53,16 @@ struct PluginItem {
     std::string headerTitle;
     std::string description;
     std::string numTitle;
+
+    bool operator==(const PluginItem& other) const
+    {
+        return link == other.link && url == other.url && headerTitle == other.headerTitle &&
+               description == other.description && numTitle == other.numTitle;
+    }
 };
+
+// For GoogleTest's messages: every field.
+void PrintTo(const PluginItem& item, std::ostream* out);
 
 struct PluginRun {
     int result = -1;             // what Collect answered
@@ -119,6 +130,16 @@ private:
 void CollectInto(const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine,
                  const char* pageURL, PluginRun* run);
 
+// One round with a fresh library over page: body makes the calls, with the
+// page's element collection and the engine record settings give (NULL for
+// settings NULL); then Release must answer 1 and every reference taken on
+// the page must have been given back exactly once. Fails as soon as the
+// library cannot be used or body fails.
+using RoundBody = std::function<::testing::AssertionResult(const PluginLibrary& library, IHTMLElementCollection* all,
+                                                           CEngineData* engine)>;
+::testing::AssertionResult RoundOnPage(const std::string& name, const PluginSettings* settings, HtmlDocument& page,
+                                       const RoundBody& body);
+
 // The whole round with a fresh library over a page the caller prepared
 // (faults, overrides). settings NULL passes a NULL engine record. Fails when
 // the library cannot be used, Release does not answer 1 or a reference
@@ -134,7 +155,3 @@ inline ::testing::AssertionResult RunPlugin(const std::string& name, const Plugi
 {
     return RunPlugin(name, &settings, html, pageURL, run);
 }
-
-// Bytes in use on the C runtime heap that the plug-ins and the class
-// library allocate from; a test compares it before and after a run.
-size_t HeapBytesInUse();

@@ -55,26 +55,19 @@ std::vector<PluginItem> ItemsFor(const std::vector<int>& numbers, PluginItem (*m
                                                    HandedOutCollection* collection)
 {
     HtmlDocument page(html, pageURL);
-    {
-        PluginOnPage plugin(name, page);
-        ::testing::AssertionResult ready = plugin.Ready();
-        if (!ready)
-            return ready;
-        CEngineData engine;
-        FillEngine(engine, settings);
-        CParseCollection* out = kPoisonCollection;
-        int result = plugin.Library().Collect()(plugin.All(), &engine, 6, &out, pageURL.c_str());
-        if (result != 1)
-            return ::testing::AssertionFailure() << "Collect answered " << result;
-        if (out == kPoisonCollection || !out)
-            return ::testing::AssertionFailure() << "Collect handed out no collection";
-        collection->engineName = out->GetEngineName() ? out->GetEngineName() : "";
-        collection->type = out->GetType();
-        collection->count = out->GetCount();
-        if (plugin.Library().Release()() != 1)
-            return ::testing::AssertionFailure() << "Release did not answer 1";
-    }
-    return page.AllReleased();
+    return RoundOnPage(name, &settings, page,
+                       [&](const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine) {
+                           CParseCollection* out = kPoisonCollection;
+                           int result = library.Collect()(all, engine, 6, &out, pageURL.c_str());
+                           if (result != 1)
+                               return ::testing::AssertionFailure() << "Collect answered " << result;
+                           if (out == kPoisonCollection || !out)
+                               return ::testing::AssertionFailure() << "Collect handed out no collection";
+                           collection->engineName = out->GetEngineName() ? out->GetEngineName() : "";
+                           collection->type = out->GetType();
+                           collection->count = out->GetCount();
+                           return ::testing::AssertionSuccess();
+                       });
 }
 
 ::testing::AssertionResult RunWithoutPageAndAddress(const std::string& name, const PluginSettings& settings,
@@ -82,17 +75,10 @@ std::vector<PluginItem> ItemsFor(const std::vector<int>& numbers, PluginItem (*m
                                                     PluginRun* withoutPage, PluginRun* withoutAddress)
 {
     HtmlDocument page(html, pageURL);
-    {
-        PluginOnPage plugin(name, page);
-        ::testing::AssertionResult ready = plugin.Ready();
-        if (!ready)
-            return ready;
-        CEngineData engine;
-        FillEngine(engine, settings);
-        CollectInto(plugin.Library(), nullptr, &engine, pageURL.c_str(), withoutPage);
-        CollectInto(plugin.Library(), plugin.All(), &engine, nullptr, withoutAddress);
-        if (plugin.Library().Release()() != 1)
-            return ::testing::AssertionFailure() << "Release did not answer 1";
-    }
-    return page.AllReleased();
+    return RoundOnPage(name, &settings, page,
+                       [&](const PluginLibrary& library, IHTMLElementCollection* all, CEngineData* engine) {
+                           CollectInto(library, nullptr, engine, pageURL.c_str(), withoutPage);
+                           CollectInto(library, all, engine, nullptr, withoutAddress);
+                           return ::testing::AssertionSuccess();
+                       });
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "process/WaitUntil.h"
+#include "threads/CommandWindow.h"
 
 namespace {
 
@@ -108,11 +108,16 @@ bool ChildProcess::Running() const
 
 HWND ChildProcess::WaitForWindow(const char* className, const char* caption, DWORD timeoutMs, HWND skip) const
 {
-    WindowSearch search = { m_id, className, caption, skip, nullptr };
-    WaitUntil([&] {
+    return WaitForWindowOf(m_id, className, caption, timeoutMs, skip);
+}
+
+HWND WaitForWindowOf(DWORD processId, const char* className, const char* caption, DWORD timeoutMs, HWND skip)
+{
+    WindowSearch search = { processId, className, caption, skip, nullptr };
+    PumpUntil(timeoutMs, [&] {
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
-    }, timeoutMs);
+    });
     return search.found;
 }
 

@@ -41,6 +41,13 @@ private:
     DWORD m_id = 0;
 };
 
+// A visible top-level window of the process (this one's own too: a box a
+// worker thread shows) with this class and caption, other than skip; waits
+// up to timeoutMs, NULL when none comes. This thread's messages are pumped
+// meanwhile: a box owned by a window of this thread waits for it to answer.
+HWND WaitForWindowOf(DWORD processId, const char* className, const char* caption, DWORD timeoutMs,
+                     HWND skip = nullptr);
+
 // Starts program as above and waits for its end: its exit code, or
 // STILL_ACTIVE when it did not start or did not end in time (it is ended).
 DWORD RunChild(const std::string& program, const char* tail, const EnvironmentList& environment = {},

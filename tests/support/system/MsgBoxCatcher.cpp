@@ -8,11 +8,13 @@ thread_local MsgBoxCatcher* t_catcher = nullptr;
 const int kTextId = 0xFFFF;
 const int kIconId = 0x0440;
 
+// A top-level dialog: the pages of a property sheet are dialogs too, but
+// belong to their sheet.
 bool IsDialog(HWND window)
 {
     char name[16] = "";
     GetClassNameA(window, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
+    return lstrcmpA(name, "#32770") == 0 && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);
 }
 
 std::string WindowText(HWND window)
@@ -61,13 +63,26 @@ std::string ButtonList(HWND box)
     return list;
 }
 
+// The button drawn as the default one; the dialog's default id when none is.
+int DefaultButton(HWND box)
+{
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
+            return GetDlgCtrlID(child);
+    }
+    return LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0));
+}
+
 }  // namespace
 
 MsgBoxCatcher::MsgBoxCatcher(int button) : m_button(button)
 {
     m_outer = t_catcher;
     t_catcher = this;
-    m_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, HookProc, nullptr, GetCurrentThreadId());
+    // One hook serves every catcher of the thread: it hands each window to
+    // the innermost one only.
+    if (!m_outer)
+        m_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, HookProc, nullptr, GetCurrentThreadId());
 }
 
 MsgBoxCatcher::~MsgBoxCatcher()
@@ -108,7 +123,7 @@ void MsgBoxCatcher::OnDialog(HWND dialog)
         box.text = WindowText(text);
         box.icon = IconStyle(dialog);
         box.buttons = ButtonList(dialog);
-        box.defaultButton = LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0));
+        box.defaultButton = DefaultButton(dialog);
     }
     m_boxes.push_back(box);
 

@@ -1,6 +1,7 @@
 // Catches every message box and dialog that the calling thread opens while
 // the catcher lives, records it and closes it with a button the test chose,
-// so that no modal window can hang a test.
+// so that no modal window can hang a test. Catchers nest: the innermost one
+// alive catches. Pages of a property sheet are not caught (their sheet is).
 #pragma once
 
 #include <windows.h>

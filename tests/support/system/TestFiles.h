@@ -12,6 +12,8 @@ std::string BinPath(const std::string& relative);
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The lines of a text file, without their line ends (CR LF or LF).
+bool ReadFileLines(const std::string& path, std::vector<std::string>* lines);
 // The names in a folder (path ending with a backslash), sorted; sub-folders
 // end with a backslash.
 std::vector<std::string> FolderEntries(const std::string& folder);

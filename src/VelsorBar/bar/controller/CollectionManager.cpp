@@ -8,9 +8,9 @@
 #include "IndexCollection.h"
 #include "ParseCollection.h"
 #include "Settings.h"
-#include "ThreadHandle.h"
 #include "controller/Installation.h"
 #include "controller/MailClient.h"
+#include "threads/WorkerJob.h"
 
 namespace {
 
@@ -59,6 +59,9 @@ CCollectionManager::~CCollectionManager()
     ReleaseCollection(kLoad);
     m_searchHistory.reset();
     m_linksHistory.reset();
+    // The bar may close while a job runs: its thread must not be left with
+    // a freed job.
+    SetWorker(NULL);
 }
 
 void CCollectionManager::SetOwnerWindow(HWND window)
@@ -210,12 +213,13 @@ int CCollectionManager::CollectVisualLinks(IHTMLDocument2* doc, int /*engineInde
     int result = links->ParseSelectedCollection(doc);
     if (result == 0)
         return 0;
+    links->SetCollectionURL(url);
+    CParseCollection* shown = links.get();
+    if (!AppendToHistory(*m_linksHistory, links))
+        return 0;
     m_pageURL = url;
-    ReleaseCollection(kVisualLinks);
-    m_links = links.get();
+    m_links = shown;
     m_mode = kVisualLinks;
-    m_linksHistory->AddTail(links.release());
-    m_links->SetCollectionURL(m_pageURL);
     return result;
 }
 
@@ -441,6 +445,19 @@ int CCollectionManager::GetMailClientKind() const
     return m_mailClient;
 }
 
+void CCollectionManager::SetWorker(WorkerJob* job)
+{
+    if (job == m_worker)
+        return;
+    WorkerJob::Dispose(m_worker);
+    m_worker = job;
+}
+
+WorkerJob* CCollectionManager::GetWorker() const
+{
+    return m_worker;
+}
+
 void CCollectionManager::LoadHomepage()
 {
     ReleaseCollection(kHomepage);
@@ -478,6 +495,15 @@ CCollectionList* CCollectionManager::CurrentHistory()
     if (m_mode == kVisualLinks)
         return m_linksHistory.get();
     return NULL;
+}
+
+bool CCollectionManager::AppendToHistory(CCollectionList& history, std::unique_ptr<CParseCollection>& collection)
+{
+    history.AddTail(collection.get());
+    if (history.GetCurrentCollection() != collection.get())
+        return false;
+    collection.release();
+    return true;
 }
 
 void CCollectionManager::AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked)

@@ -20,7 +20,7 @@
 class CCollectionList;
 class CIndexCollection;
 class CParseCollection;
-class CThreadHandle;
+class WorkerJob;
 
 class CCollectionManager {
 public:
@@ -123,6 +123,29 @@ public:
     // construction.
     int GetMailClientKind() const;
 
+    // The worker job in flight (an update check or a patch download), taken
+    // over; NULL for none. A job held before, and one still held when the
+    // controller goes, is let go with WorkerJob::Dispose: a job whose thread
+    // still runs is left to that thread.
+    void SetWorker(WorkerJob* job);
+    WorkerJob* GetWorker() const;
+
+    // Mail (CollectionManagerMail.cpp). The mail page "mail.html" of item i
+    // of the current collection, from the template "tmail.html": 1 when it
+    // was written whole; 0 when the previous page was left as it was.
+    int BuildMailPage(int i);
+    // Mails item i (text is not used): 0 when there is no mail client, or
+    // when the Outlook route cannot load the mail module; 1 otherwise (the
+    // mail was shown, the Simple MAPI thread started, or the user was told
+    // why nothing could be sent).
+    int SendItemByMail(int i, const char* text);
+    // 0 when there is no mail client; else starts the tell-a-friend thread: 1.
+    int StartTellAFriend();
+    // The Simple MAPI routes' threads, given the owner window: the mail
+    // page, and the recommendation of the product.
+    static DWORD WINAPI PageMailThread(LPVOID owner);
+    static DWORD WINAPI TellAFriendThread(LPVOID owner);
+
     // A result page of a configured engine becomes the search view through
     // the engine's plug-in: 1 when the view is now the search view, 0 when
     // nothing was collected (mode, collections and titles then stay).
@@ -140,10 +163,13 @@ private:
     int CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all, int engineIndex);
     // The results a plug-in gave: the newest search, or only a new title
     // when there are none.
-    void TakeSearchResults(CParseCollection* results, const CEngineData& engine);
+    void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
+    // The collection becomes the newest entry of the history, which owns it
+    // from then on; false when the history could not take it.
+    static bool AppendToHistory(CCollectionList& history, std::unique_ptr<CParseCollection>& collection);
     // Appends a named entry (checked when asked); nameless ones are left out.
     static void AppendMenuEntry(HMENU menu, UINT flags, UINT id, const char* name, bool checked);
 
@@ -161,7 +187,7 @@ private:
     CEngineList m_engines;
     int m_mode;
     HWND m_owner;
-    CThreadHandle* m_worker;
+    WorkerJob* m_worker;
     CString m_lastPatch;
     int m_mailClient;
     int m_checkCount;

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <new>
+#include <utility>
 
 #include "CollectionList.h"
 #include "EngineData.h"
@@ -81,21 +82,20 @@ int CCollectionManager::CollectWithPlugin(const CString& libraryPath, IHTMLEleme
         if (plugin.CollectInto(all, engine, BrowserVersion(), m_pageURL.Text(), *results) == 0)
             return 0;
     }
-    TakeSearchResults(results.release(), engine);
+    TakeSearchResults(std::move(results), engine);
     return 1;
 }
 
-void CCollectionManager::TakeSearchResults(CParseCollection* results, const CEngineData& engine)
+void CCollectionManager::TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine)
 {
-    std::unique_ptr<CParseCollection> owned(results);
-    owned->ParseSearchTitle(m_pageURL.Text(), engine.TitleQuery());
-    m_searchTitle = owned->GetMembers().GetSearchTitle();
+    results->ParseSearchTitle(m_pageURL.Text(), engine.TitleQuery());
+    m_searchTitle = results->GetMembers().GetSearchTitle();
     // A page without results changes the title only; the search shown
     // before stays.
-    if (owned->GetCount() < 1)
+    if (results->GetCount() < 1)
         return;
-    ReleaseCollection(kSearch);
-    m_search = owned.get();
-    m_searchHistory->AddTail(owned.release());
-    m_search->SetCollectionURL(m_pageURL);
+    results->SetCollectionURL(m_pageURL);
+    CParseCollection* shown = results.get();
+    if (AppendToHistory(*m_searchHistory, results))
+        m_search = shown;
 }

@@ -2,7 +2,7 @@
 // VelsorBar (message boxes, captions, menu labels, dialog titles) and of the
 // few data strings kept in the string table (product name, program version,
 // default patch level). It is bound to the library's module when the library
-// is attached to a process and lives until the process ends.
+// is attached to a process and lives until the library is unloaded.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +17,12 @@ public:
     // was ever made. Callers other than the library's entry point pass NULL.
     static CMessages* Instance(HINSTANCE module);
 
+    // Frees the catalogue; Instance answers NULL until it is made again.
+    // Only the library's entry point calls it, when the library is unloaded.
+    static void FreeInstance();
+
     // Text of the id; an id of the catalogue without a text gives an empty
-    // text, an id outside it NULL. The text lives as long as the process.
+    // text, an id outside it NULL. The text lives as long as the library.
     const char* GetMessageA(int id) const;
     // MessageBoxA with the texts of the two ids; a caption id outside the
     // catalogue leaves the platform's default caption. Returns the button.
@@ -27,7 +31,7 @@ public:
     // the library are loaded from it.
     HINSTANCE GetDLLInstance() const;
 
-    // A copy shares the entries: the catalogue is never freed.
+    // A copy shares the entries, which only FreeInstance frees.
     CMessages& operator=(const CMessages& other);
 
     static CMessages* m_MsgInstance;

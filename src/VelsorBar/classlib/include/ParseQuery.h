@@ -8,9 +8,15 @@ class VELSOR_API CParseQuery {
 public:
     enum { MaxArgs = 50 };
 
+    // Text after the 50th argument is dropped. Quiet drops it silently, as
+    // text from a web page (an address, a link) must never raise a box;
+    // Report also shows the debug box, for text whose length is a fault of
+    // the installation (a record of the engine file).
+    enum class Overflow { Quiet, Report };
+
     // Addresses split with startSep '?' and argSep '&'; engine-file records
     // with startSep 0 (the first character is dropped) and argSep ' '.
-    CParseQuery(const char* text, char startSep, char argSep);
+    CParseQuery(const char* text, char startSep, char argSep, Overflow overflow = Overflow::Quiet);
     // Names and values point into the private copy.
     CParseQuery(const CParseQuery&) = delete;
     CParseQuery& operator=(const CParseQuery&) = delete;
@@ -41,7 +47,7 @@ private:
         char* value;
     };
 
-    void Split(char* p, char argSep);
+    void Split(char* p, char argSep, Overflow overflow);
 
     char* m_text;
     int m_count;

@@ -24,9 +24,14 @@
 class VELSOR_API CSettings {
 public:
     // The settings of the process, made and loaded on the first call and
-    // never freed; NULL only when they cannot be allocated. Safe from any
-    // thread: a thread that asks while another makes them waits for those.
+    // kept until the library is unloaded; NULL only when they cannot be
+    // allocated. Safe from any thread: a thread that asks while another
+    // makes them waits for those.
     static CSettings* Instance();
+    // Frees the settings that Instance made, unless other settings were put
+    // in their place. Only the library's entry point calls it, when the
+    // library is unloaded.
+    static void FreeInstance();
 
     HWND GetBarWindow() const;
     const char* GetClientId() const;
@@ -158,7 +163,7 @@ protected:
 
     // Puts other settings in place of the process's (NULL: the next
     // Instance call makes them afresh); returns the ones replaced. The
-    // caller keeps ownership of both.
+    // caller owns both from then on, also the ones Instance had made.
     static CSettings* ReplaceInstance(CSettings* settings);
 
 private:

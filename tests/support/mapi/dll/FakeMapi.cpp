@@ -19,9 +19,17 @@ ULONG ScriptedResult(const char* variable)
     return strtoul(EnvironmentText(variable).c_str(), nullptr, 0);
 }
 
-std::string Text(const char* text)
+// The compose window stays open until the test's event is set.
+void HoldWhileScripted()
 {
-    return text ? "\"" + std::string(text) + "\"" : "NULL";
+    const std::string name = EnvironmentText(kMapiSendHoldVariable);
+    if (name.empty())
+        return;
+    HANDLE hold = OpenEventA(SYNCHRONIZE, FALSE, name.c_str());
+    if (!hold)
+        return;
+    WaitForSingleObject(hold, 15000);
+    CloseHandle(hold);
 }
 
 std::string Pointer(const void* pointer)
@@ -43,7 +51,7 @@ std::string FileContent(const char* path)
     while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got)
         content.append(chunk, got);
     CloseHandle(file);
-    return "\"" + content + "\"";
+    return Quoted(content.c_str());
 }
 
 void AddMessage(RecordLine& line, const MapiMessage* message)
@@ -53,11 +61,11 @@ void AddMessage(RecordLine& line, const MapiMessage* message)
         return;
     }
     line.Add("msg.ulReserved", message->ulReserved)
-        .Add("msg.lpszSubject", Text(message->lpszSubject))
-        .Add("msg.lpszNoteText", Text(message->lpszNoteText))
-        .Add("msg.lpszMessageType", Text(message->lpszMessageType))
-        .Add("msg.lpszDateReceived", Text(message->lpszDateReceived))
-        .Add("msg.lpszConversationID", Text(message->lpszConversationID))
+        .Add("msg.lpszSubject", Quoted(message->lpszSubject))
+        .Add("msg.lpszNoteText", Quoted(message->lpszNoteText))
+        .Add("msg.lpszMessageType", Quoted(message->lpszMessageType))
+        .Add("msg.lpszDateReceived", Quoted(message->lpszDateReceived))
+        .Add("msg.lpszConversationID", Quoted(message->lpszConversationID))
         .Add("msg.flFlags", message->flFlags)
         .Add("msg.lpOriginator", Pointer(message->lpOriginator))
         .Add("msg.nRecipCount", message->nRecipCount)
@@ -70,8 +78,8 @@ void AddMessage(RecordLine& line, const MapiMessage* message)
         line.Add((key + "ulReserved").c_str(), file.ulReserved)
             .Add((key + "flFlags").c_str(), file.flFlags)
             .Add((key + "nPosition").c_str(), file.nPosition)
-            .Add((key + "lpszPathName").c_str(), Text(file.lpszPathName))
-            .Add((key + "lpszFileName").c_str(), Text(file.lpszFileName))
+            .Add((key + "lpszPathName").c_str(), Quoted(file.lpszPathName))
+            .Add((key + "lpszFileName").c_str(), Quoted(file.lpszFileName))
             .Add((key + "lpFileType").c_str(), Pointer(file.lpFileType))
             .Add((key + "content").c_str(), FileContent(file.lpszPathName));
     }
@@ -85,8 +93,8 @@ extern "C" ULONG WINAPI MAPILogon(ULONG_PTR uiParam, LPSTR profile, LPSTR passwo
     return GuardedCall<ULONG>(MAPI_E_FAILURE, [&] {
         RecordLine("MAPILogon")
             .Add("uiParam", uiParam)
-            .Add("profile", Text(profile))
-            .Add("password", Text(password))
+            .Add("profile", Quoted(profile))
+            .Add("password", Quoted(password))
             .Add("flags", flags)
             .Add("reserved", reserved)
             .AppendTo(kMapiRecordVariable);
@@ -122,6 +130,7 @@ extern "C" ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR uiParam, lpMapiM
             .Add("thread", GetCurrentThreadId());
         AddMessage(line, message);
         line.AppendTo(kMapiRecordVariable);
+        HoldWhileScripted();
         return ScriptedResult(kMapiSendResultVariable);
     });
 }
@@ -129,7 +138,7 @@ extern "C" ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR uiParam, lpMapiM
 extern "C" ULONG WINAPI MAPIResolveName(LHANDLE, ULONG_PTR, LPSTR name, FLAGS, ULONG, lpMapiRecipDesc* recipient)
 {
     return GuardedCall<ULONG>(MAPI_E_FAILURE, [&] {
-        RecordLine("MAPIResolveName").Add("name", Text(name)).AppendTo(kMapiRecordVariable);
+        RecordLine("MAPIResolveName").Add("name", Quoted(name)).AppendTo(kMapiRecordVariable);
         if (recipient)
             *recipient = nullptr;
         return static_cast<ULONG>(MAPI_E_UNKNOWN_RECIPIENT);

@@ -1,0 +1,46 @@
+#include "dialogs/DialogControls.h"
+
+#include <vector>
+
+CString ControlText(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    int length = control ? GetWindowTextLengthA(control) : 0;
+    if (length <= 0)
+        return CString();
+    std::vector<char> buffer(length + 1);
+    GetWindowTextA(control, buffer.data(), length + 1);
+    return CString(buffer.data());
+}
+
+void EnableControl(HWND dialog, int id, bool enable)
+{
+    EnableWindow(GetDlgItem(dialog, id), enable);
+}
+
+void ShowControl(HWND dialog, int id, bool show)
+{
+    ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
+}
+
+void FocusControl(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    SendMessageA(control, EM_SETSEL, 0, -1);
+}
+
+void FillNameList(HWND dialog, int id, const CStringArray& names)
+{
+    SendDlgItemMessageA(dialog, id, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < names.GetCount(); ++i) {
+        const char* name = names[i].IsEmpty() ? " " : names[i].Text();
+        SendDlgItemMessageA(dialog, id, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(name));
+    }
+}
+
+int SelectedIndex(HWND dialog, int id)
+{
+    LRESULT index = SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}

@@ -1,0 +1,25 @@
+// Small operations on the controls of a dialog, shared by the bar's dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include "CString.h"
+#include "StringArray.h"
+
+// The control's whole text, however long it is.
+CString ControlText(HWND dialog, int id);
+
+void EnableControl(HWND dialog, int id, bool enable);
+void ShowControl(HWND dialog, int id, bool show);
+
+// Gives the control the keyboard focus the way the dialog manager does; an
+// edit field also gets its whole text selected.
+void FocusControl(HWND dialog, int id);
+
+// Replaces a list box's entries with the names, each at its own index. An
+// empty name shows as one blank so that its entry can still be seen and
+// picked.
+void FillNameList(HWND dialog, int id, const CStringArray& names);
+
+// The list's selected index, -1 when none.
+int SelectedIndex(HWND dialog, int id);

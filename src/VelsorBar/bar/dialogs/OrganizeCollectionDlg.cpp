@@ -1,0 +1,264 @@
+#include "dialogs/OrganizeCollectionDlg.h"
+
+#include <commctrl.h>
+#include <string.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "res/DialogIds.h"
+#include "Db.h"
+#include "ObjectURL.h"
+#include "ParseCollection.h"
+#include "controller/Installation.h"
+#include "dialogs/IndexPaths.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/EditItemDlg.h"
+#include "dialogs/ModalDialog.h"
+#include "dialogs/Prompts.h"
+#include "dialogs/SelectCategoryDlg.h"
+#include "dialogs/SiteForm.h"
+
+namespace {
+
+const int kEditTitle = 23;
+const int kConfirmDeleteSite = 29;
+const int kAddWebSiteTitle = 68;
+const int kMustEnterUrl = 21;
+
+// A category name the chooser can give although no category has it: empty
+// or blanks only (its list was empty).
+bool IsBlankName(const CString& name)
+{
+    return strspn(name.Text(), " ") == static_cast<size_t>(name.GetLength());
+}
+
+}  // namespace
+
+COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName,
+                                               const char* title)
+    : m_owner(owner), m_dialog(NULL), m_path(path), m_collectionName(collectionName), m_title(title),
+      m_position(-1), m_current(NULL)
+{
+    CString engineName;
+    CString collectionURL;
+    CDb(Installation::ProgramVersion()).Load(m_path.Text(), m_sites, engineName, collectionURL);
+}
+
+int COrganizeCollectionDlg::DoModal()
+{
+    return ShowModal(*this, IDD_ORGANIZE_COLLECTION, m_owner);
+}
+
+INT_PTR COrganizeCollectionDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        m_dialog = dialog;
+        Start();
+        return TRUE;
+    }
+    if (message == WM_NOTIFY) {
+        const NMUPDOWN* change = reinterpret_cast<const NMUPDOWN*>(lParam);
+        if (change->hdr.idFrom == IDC_ORGANIZE_ARROWS && change->hdr.code == UDN_DELTAPOS)
+            Reorder(change->iDelta);
+        return FALSE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDC_ORGANIZE_LIST:
+        if (HIWORD(wParam) == LBN_SELCHANGE)
+            MakeCurrent(SelectedIndex(dialog, IDC_ORGANIZE_LIST));
+        else if (HIWORD(wParam) == LBN_DBLCLK)
+            EditSite();
+        return TRUE;
+    case IDC_ORGANIZE_ADD:
+        AddSite();
+        return TRUE;
+    case IDC_ORGANIZE_EDIT:
+        EditSite();
+        return TRUE;
+    case IDC_ORGANIZE_DELETE:
+        DeleteSite(true);
+        return TRUE;
+    case IDC_ORGANIZE_MOVE:
+        MoveToCategory();
+        return TRUE;
+    case IDOK:
+        Finish();
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void COrganizeCollectionDlg::Start()
+{
+    MakeCurrent(0);
+    Refresh();
+    SetWindowTextA(m_dialog, m_title.Text());
+    for (int id : { IDC_ORGANIZE_MOVE, IDC_ORGANIZE_MOVE_HELP1, IDC_ORGANIZE_MOVE_HELP2 })
+        ShowControl(m_dialog, id, IsIndexCategory());
+}
+
+void COrganizeCollectionDlg::Refresh()
+{
+    if (!m_current || m_position < 0) {
+        m_current = NULL;
+        m_position = -1;
+    }
+    HWND list = GetDlgItem(m_dialog, IDC_ORGANIZE_LIST);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    int number = 1;
+    for (CMemberURL* node = m_sites.GetFirst(); node; node = m_sites.GetNext(node), ++number) {
+        CObjectURL* site = static_cast<CObjectURL*>(m_sites.GetAt(node));
+        CString entry;
+        entry.Format("%d. %s", number, site->GetHeaderTitle().Text());
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.Text()));
+    }
+    SendMessageA(list, LB_SETCURSEL, m_position < 0 ? 0 : m_position, 0);
+    for (int id : { IDC_ORGANIZE_DELETE, IDC_ORGANIZE_EDIT, IDC_ORGANIZE_ARROWS })
+        EnableControl(m_dialog, id, !m_sites.IsEmpty());
+}
+
+void COrganizeCollectionDlg::MakeCurrent(int position)
+{
+    m_position = position;
+    m_current = m_sites.GetMember(position);
+}
+
+CObjectURL* COrganizeCollectionDlg::CurrentSite() const
+{
+    return static_cast<CObjectURL*>(m_sites.GetAt(m_current));
+}
+
+// The up arrow gives a negative delta: towards the top of the list.
+void COrganizeCollectionDlg::Reorder(int delta)
+{
+    if (!m_current)
+        return;
+    if (delta < 0) {
+        if (m_position > 0 && m_sites.ShiftDown(m_current))
+            --m_position;
+    } else if (m_sites.ShiftUp(m_current)) {
+        ++m_position;
+    }
+    Refresh();
+}
+
+void COrganizeCollectionDlg::AddSite()
+{
+    CString address, name, description;
+    if (!EditItemDialog(MessageText(kAddWebSiteTitle), m_dialog, NULL, NULL, NULL, address, name, description))
+        return;
+    CObjectURL* site = new CObjectURL(address, name, address, description, CString());
+    if (m_current || m_position >= 0)
+        m_sites.AddTail(site);
+    else
+        m_sites.AddHead(site);
+    m_current = m_sites.GetNext(m_current);
+    if (!m_current && m_sites.GetCount() < 2)
+        m_current = m_sites.GetFirst();
+    ++m_position;
+    Refresh();
+}
+
+void COrganizeCollectionDlg::EditSite()
+{
+    CObjectURL* site = CurrentSite();
+    if (!site)
+        return;
+    CString address, name, description;
+    if (!EditItemDialog(MessageText(kEditTitle), m_dialog, site->GetURL().Text(), site->GetHeaderTitle().Text(),
+                        site->GetDescriptionStr(), address, name, description))
+        return;
+    site->SetHeaderTitle(name);
+    site->SetDescription(description);
+    site->SetLink(address);
+    site->SetURL(address);
+    Refresh();
+}
+
+void COrganizeCollectionDlg::DeleteSite(bool ask)
+{
+    if (ask && !Confirmed(m_dialog, kConfirmDeleteSite, kNoticeCaption))
+        return;
+    CMemberURL* doomed = m_current;
+    if (doomed && !m_sites.IsEmpty()) {
+        m_current = m_sites.GetNext(doomed);
+        if (!m_current) {
+            m_current = m_sites.GetPrev(doomed);
+            --m_position;
+        }
+        m_sites.Remove(doomed);
+    }
+    if (m_sites.IsEmpty() || !doomed) {
+        m_current = NULL;
+        m_position = -1;
+    }
+    Refresh();
+}
+
+// The site goes into the other category's file at once; it leaves this
+// collection's file only when the user ends with OK.
+void COrganizeCollectionDlg::MoveToCategory()
+{
+    CObjectURL* site = CurrentSite();
+    if (!site || !IsIndexCategory())
+        return;
+    CString category;
+    if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category))
+        return;
+    CString target = CategoryFilePath(Installation::IndexFolder(), category.Text());
+    CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),
+                                       site->GetDescription(), CString());
+    CParseCollection other("Index", eSaved);
+    other.Load(target.Text(), Installation::ProgramVersion());
+    other.GetMembers().AddTail(moved);
+    // When the other category could not be written (the user has been told)
+    // the site stays here, so that OK cannot lose it.
+    if (!other.Save(target.Text(), Installation::ProgramVersion()))
+        return;
+    DeleteSite(false);
+}
+
+void COrganizeCollectionDlg::Finish()
+{
+    int position = 0;
+    for (CMemberURL* node = m_sites.GetFirst(); node; node = m_sites.GetNext(node), ++position) {
+        CObjectURL* site = static_cast<CObjectURL*>(m_sites.GetAt(node));
+        if (!IsValidSiteAddress(site->GetLink().Text())) {
+            ShowNotice(m_dialog, kMustEnterUrl);
+            m_current = node;
+            m_position = position;
+            Refresh();
+            return;
+        }
+    }
+    // A file that cannot be written has been reported by the writer; the
+    // dialog stays open so that the user's changes are not lost.
+    if (!CDb(Installation::ProgramVersion()).Save(m_path.Text(), m_sites, m_collectionName.Text(), ""))
+        return;
+    EndDialog(m_dialog, 1);
+}
+
+bool COrganizeCollectionDlg::IsIndexCategory() const
+{
+    return strcmp(m_collectionName.Text(), "Index") == 0;
+}
+
+// The file name without its folder and extension; a path without a folder
+// is taken whole.
+CString COrganizeCollectionDlg::OwnCategoryName() const
+{
+    const char* slash = strrchr(m_path.Text(), '\\');
+    if (!slash)
+        return m_path;
+    CString name(slash + 1);
+    int dot = name.ReverseFind('.');
+    if (dot < 0)
+        return name;
+    return CString(std::string(name.Text(), dot).c_str());
+}

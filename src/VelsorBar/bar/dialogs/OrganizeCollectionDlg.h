@@ -1,0 +1,48 @@
+// The collection organiser: shows the sites of one collection file (the
+// Homepage, or a Visual Index category) as a numbered list to reorder, add
+// to, edit and delete, and for a category to move a site into another one.
+// It works on its own copy of the sites and writes the file on OK only.
+#pragma once
+
+#include <windows.h>
+
+#include "CString.h"
+#include "ObjectsList.h"
+
+class CObjectURL;
+
+class COrganizeCollectionDlg {
+public:
+    // Reads the sites of path at once. collectionName ("Homepage" or
+    // "Index") is written into the file as its engine name; the title
+    // becomes the caption.
+    COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName, const char* title);
+
+    // 1 when the user left with OK and the file was written, else 0.
+    int DoModal();
+
+    INT_PTR OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void Start();
+    void Refresh();
+    void MakeCurrent(int position);
+    CObjectURL* CurrentSite() const;
+    void Reorder(int delta);
+    void AddSite();
+    void EditSite();
+    void DeleteSite(bool ask);
+    void MoveToCategory();
+    void Finish();
+    bool IsIndexCategory() const;
+    CString OwnCategoryName() const;
+
+    HWND m_owner;
+    HWND m_dialog;
+    CString m_path;
+    CString m_collectionName;
+    CString m_title;
+    CObjectsList m_sites;
+    int m_position;
+    CMemberURL* m_current;
+};

@@ -1,0 +1,47 @@
+// The Visual Index organiser: reorders, creates, edits, renames and deletes
+// the categories listed in "index.txt". Creating, deleting and renaming
+// write "index.txt" and the category files at once; reordering is written
+// by them or by OK.
+#pragma once
+
+#include <windows.h>
+
+#include "CString.h"
+#include "StringArray.h"
+
+class COrganizeIndexDlg {
+public:
+    // Reads the names of "index.txt" in the folder (ending in a backslash)
+    // at once.
+    COrganizeIndexDlg(const char* indexFolder, HWND owner);
+    virtual ~COrganizeIndexDlg() = default;
+
+    // 1 when the user left with OK, else 0.
+    virtual int DoModal();
+
+    // 1 when "index.txt" was read (the names replaced), else 0 and no names.
+    int ReadIndexFile();
+    // 1 when "index.txt" now holds the names, one a line, else 0 and the
+    // file as it was.
+    int WriteIndexFile();
+
+    INT_PTR OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void Refresh();
+    void Reorder(int delta);
+    void Swap(int first, int second);
+    void CreateCategory();
+    void EditCategory();
+    void DeleteCategory();
+    void RenameCategory();
+    bool NameTakenElsewhere(const CString& name) const;
+    bool HasSelection() const { return m_selection >= 0 && m_selection < m_names.GetCount(); }
+
+    CString m_indexFile;
+    CString m_indexFolder;
+    int m_selection;
+    HWND m_owner;
+    HWND m_dialog;
+    CStringArray m_names;
+};

@@ -1,0 +1,390 @@
+// The collection organiser, driven through its buttons: what the list
+// shows and which site is current after each operation, and what the
+// collection file (and, for a move, the other category's file) holds
+// afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogFixture.h"
+#include "res/DialogIds.h"
+#include "dialogs/OrganizeCollectionDlg.h"
+
+namespace {
+
+const char kTitle[] = "Organize Homepage Collection";
+
+const Site kAlpha = SiteAt("Alpha", "http://alpha.example/", "First site");
+const Site kBeta = SiteAt("Beta", "http://beta.example/", "Second site");
+const Site kGamma = SiteAt("Gamma", "http://gamma.example/", "Third site");
+
+std::vector<std::string> Rows(HWND dialog)
+{
+    return ListRows(dialog, IDC_ORGANIZE_LIST);
+}
+
+// Checks of the list inside a script: its rows and the selected (current) row.
+std::function<void(HWND)> Shows(std::vector<std::string> rows, int selected)
+{
+    return [rows, selected](HWND dialog) {
+        EXPECT_EQ(rows, Rows(dialog));
+        EXPECT_EQ(selected, SelectedRow(dialog, IDC_ORGANIZE_LIST));
+    };
+}
+
+class OrganizeCollection : public DialogFixture {
+protected:
+    std::string Homepage() const { return install.File(kHomepage); }
+
+    // The Add Web Site dialog, filled in with the site and confirmed.
+    void AddWebSite(const Site& site)
+    {
+        ui.Dialog("Add Web Site")
+            .SetText(IDC_SITE_URL, site.link)
+            .SetText(IDC_SITE_NAME, site.headerTitle)
+            .SetText(IDC_SITE_DESCRIPTION, site.description)
+            .Press(IDOK);
+    }
+
+    int Run(const std::string& path, const char* name = "Homepage", const char* title = kTitle)
+    {
+        COrganizeCollectionDlg dialog(path.c_str(), nullptr, name, title);
+        return dialog.DoModal();
+    }
+};
+
+}  // namespace
+
+TEST_F(OrganizeCollection, HomepageListsNumberedTitlesWithoutMoveToCategory)
+{
+    install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
+    ui.Dialog(kTitle)
+        .Do(Shows({ "1. Alpha", "2. Beta", "3. Gamma" }, 0))
+        .Do([](HWND dialog) {
+            for (int id : { IDC_ORGANIZE_MOVE, IDC_ORGANIZE_MOVE_HELP1, IDC_ORGANIZE_MOVE_HELP2 })
+                EXPECT_FALSE(IsShown(dialog, id)) << id;
+            for (int id : { IDC_ORGANIZE_EDIT, IDC_ORGANIZE_DELETE, IDC_ORGANIZE_ARROWS, IDC_ORGANIZE_ADD })
+                EXPECT_TRUE(IsEnabled(dialog, id)) << id;
+        })
+        .Press(IDCANCEL);
+
+    EXPECT_EQ(0, Run(Homepage()));
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(OrganizeCollection, OkWritesTheSitesWithTheCollectionNameAsEngine)
+{
+    install.WriteCollection(kHomepage, { kAlpha, kBeta });
+    ui.Dialog(kTitle).Select(IDC_ORGANIZE_LIST, 1).Arrow(IDC_ORGANIZE_ARROWS, -1).Press(IDOK);
+
+    EXPECT_EQ(1, Run(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), install.ReadCollection(kHomepage));
+    EXPECT_EQ("Homepage", EngineNameOf(kHomepage));
+}
+
+// The arrows move the current site and it stays current; at the ends of the
+// list and in an empty list they do nothing.
+TEST_F(OrganizeCollection, ArrowsMoveTheCurrentSiteButNotPastTheEnds)
+{
+    static const struct {
+        const char* name;
+        int row;
+        int delta;
+        std::vector<std::string> rows;
+        int current;
+    } cases[] = {
+        { "first up", 0, -1, { "1. Alpha", "2. Beta", "3. Gamma" }, 0 },
+        { "first down", 0, 1, { "1. Beta", "2. Alpha", "3. Gamma" }, 1 },
+        { "middle up", 1, -1, { "1. Beta", "2. Alpha", "3. Gamma" }, 0 },
+        { "middle zero delta moves down", 1, 0, { "1. Alpha", "2. Gamma", "3. Beta" }, 2 },
+        { "last down", 2, 1, { "1. Alpha", "2. Beta", "3. Gamma" }, 2 },
+        { "last up", 2, -1, { "1. Alpha", "2. Gamma", "3. Beta" }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
+        ui.Dialog(kTitle)
+            .Select(IDC_ORGANIZE_LIST, c.row)
+            .Arrow(IDC_ORGANIZE_ARROWS, c.delta)
+            .Do(Shows(c.rows, c.current))
+            .Press(IDCANCEL);
+        EXPECT_EQ(0, Run(Homepage()));
+        // Cancel keeps the file as it was.
+        EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta, kGamma }), install.ReadCollection(kHomepage));
+    }
+}
+
+// A missing file gives an empty list (after the file message); the buttons
+// that need a site are disabled, the arrows do nothing, and the first site
+// added becomes current. OK creates the file.
+TEST_F(OrganizeCollection, EmptyCollectionAddsTheFirstSiteAndOkCreatesTheFile)
+{
+    ui.Dialog(kTitle)
+        .Do(Shows({}, -1))
+        .Do([](HWND dialog) {
+            for (int id : { IDC_ORGANIZE_EDIT, IDC_ORGANIZE_DELETE, IDC_ORGANIZE_ARROWS })
+                EXPECT_FALSE(IsEnabled(dialog, id)) << id;
+        })
+        .Arrow(IDC_ORGANIZE_ARROWS, -1)
+        .Arrow(IDC_ORGANIZE_ARROWS, 1)
+        .Press(IDC_ORGANIZE_ADD)
+        .Do(Shows({ "1. Alpha" }, 0))
+        .Do([](HWND dialog) { EXPECT_TRUE(IsEnabled(dialog, IDC_ORGANIZE_DELETE)); })
+        .Press(IDOK);
+    ui.Dialog("Add Web Site")
+        .SetText(IDC_SITE_URL, "alpha.example/")
+        .SetText(IDC_SITE_NAME, "Alpha")
+        .SetText(IDC_SITE_DESCRIPTION, "First site")
+        .Press(IDOK);
+
+    EXPECT_EQ(1, Run(Homepage()));
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);  // the missing file, reported by the reader
+    EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(kHomepage));
+}
+
+TEST_F(OrganizeCollection, AddAppendsAtTheEndAndMakesTheSiteAfterTheCurrentOneCurrent)
+{
+    install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
+    const Site delta = SiteAt("Delta", "http://delta.example/", "Fourth site");
+    ui.Dialog(kTitle)
+        .Select(IDC_ORGANIZE_LIST, 1)
+        .Press(IDC_ORGANIZE_ADD)
+        .Do(Shows({ "1. Alpha", "2. Beta", "3. Gamma", "4. Delta" }, 2))
+        .Select(IDC_ORGANIZE_LIST, 3)
+        .Press(IDC_ORGANIZE_ADD)
+        .Do(Shows({ "1. Alpha", "2. Beta", "3. Gamma", "4. Delta", "5. Delta" }, 4))
+        .Press(IDOK);
+    for (int i = 0; i < 2; ++i) {
+        AddWebSite(delta);
+    }
+
+    EXPECT_EQ(1, Run(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta, kGamma, delta, delta }), install.ReadCollection(kHomepage));
+}
+
+TEST_F(OrganizeCollection, DeleteAsksAndMakesTheNextOrThePreviousSiteCurrent)
+{
+    static const struct {
+        const char* name;
+        std::vector<Site> sites;
+        int row;
+        int answer;
+        std::vector<std::string> rows;
+        int current;
+        std::vector<Site> written;
+    } cases[] = {
+        { "middle", { kAlpha, kBeta, kGamma }, 1, IDYES, { "1. Alpha", "2. Gamma" }, 1, { kAlpha, kGamma } },
+        { "last", { kAlpha, kBeta, kGamma }, 2, IDYES, { "1. Alpha", "2. Beta" }, 1, { kAlpha, kBeta } },
+        { "only", { kAlpha }, 0, IDYES, {}, -1, {} },
+        { "answered no", { kAlpha, kBeta }, 1, IDNO, { "1. Alpha", "2. Beta" }, 1, { kAlpha, kBeta } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kHomepage, c.sites);
+        ui.ClearBoxes();
+        ui.AnswerBoxes({ c.answer });
+        ui.Dialog(kTitle)
+            .Select(IDC_ORGANIZE_LIST, c.row)
+            .Press(IDC_ORGANIZE_DELETE)
+            .Do(Shows(c.rows, c.current))
+            .Press(IDOK);
+
+        EXPECT_EQ(1, Run(Homepage()));
+        ASSERT_EQ(1u, ui.Boxes().size());
+        EXPECT_EQ("Are you sure you want to delete the selected Web Site?", ui.Boxes()[0].text);
+        EXPECT_EQ("Notice", ui.Boxes()[0].caption);
+        EXPECT_EQ("Yes|No", ui.Boxes()[0].buttons);
+        EXPECT_EQ(IDNO, ui.Boxes()[0].defaultButton);
+        EXPECT_EQ((UINT)MB_ICONWARNING, ui.Boxes()[0].icon);
+        EXPECT_EQ(c.written, install.ReadCollection(kHomepage));
+    }
+}
+
+// After the only site went, the list is empty and disabled; a site added
+// then goes to the head and becomes current.
+TEST_F(OrganizeCollection, AddAfterDeletingTheOnlySite)
+{
+    install.WriteCollection(kHomepage, { kAlpha });
+    ui.AnswerBoxes({ IDYES });
+    ui.Dialog(kTitle)
+        .Press(IDC_ORGANIZE_DELETE)
+        .Do([](HWND dialog) { EXPECT_FALSE(IsEnabled(dialog, IDC_ORGANIZE_EDIT)); })
+        .Press(IDC_ORGANIZE_ADD)
+        .Do(Shows({ "1. Beta" }, 0))
+        .Press(IDOK);
+    AddWebSite(kBeta);
+
+    EXPECT_EQ(1, Run(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kBeta }), install.ReadCollection(kHomepage));
+}
+
+// Edit starts with the current site's values (an empty description shows
+// as one blank) and sets link and address alike; a double click edits too.
+TEST_F(OrganizeCollection, EditReplacesTheCurrentSite)
+{
+    const Site bare = SiteAt("Bare", "http://bare.example/", "");
+    install.WriteCollection(kHomepage, { kAlpha, bare });
+    ui.Dialog(kTitle)
+        .Select(IDC_ORGANIZE_LIST, 1)
+        .Press(IDC_ORGANIZE_EDIT)
+        .Do(Shows({ "1. Alpha", "2. Renamed" }, 1))
+        .DoubleClick(IDC_ORGANIZE_LIST, 0)
+        .Press(IDOK);
+    ui.Dialog("Edit")
+        .Do([](HWND dialog) {
+            EXPECT_EQ("http://bare.example/", ShownText(dialog, IDC_SITE_URL));
+            EXPECT_EQ("Bare", ShownText(dialog, IDC_SITE_NAME));
+            EXPECT_EQ(" ", ShownText(dialog, IDC_SITE_DESCRIPTION));
+        })
+        .SetText(IDC_SITE_URL, "renamed.example/")
+        .SetText(IDC_SITE_NAME, "Renamed")
+        .SetText(IDC_SITE_DESCRIPTION, "Now described")
+        .Press(IDOK);
+    ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Not taken").Press(IDCANCEL);
+
+    EXPECT_EQ(1, Run(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, SiteAt("Renamed", "http://renamed.example/", "Now described") }),
+              install.ReadCollection(kHomepage));
+}
+
+// A site whose link fails the address rule stops OK: the message, that
+// site made current, nothing written until it is mended.
+TEST_F(OrganizeCollection, OkWithABadLinkMakesThatSiteCurrentAndWritesNothing)
+{
+    install.WriteCollection(kHomepage, { kAlpha, SiteAt("Short", "abc"), kGamma });
+    const std::string before = [&] {
+        std::string bytes;
+        ReadFileBytes(Homepage(), &bytes);
+        return bytes;
+    }();
+    ui.Dialog(kTitle)
+        .Press(IDOK)
+        .Do(Shows({ "1. Alpha", "2. Short", "3. Gamma" }, 1))
+        .Do([&](HWND) {
+            std::string bytes;
+            ReadFileBytes(Homepage(), &bytes);
+            EXPECT_EQ(before, bytes);
+        })
+        .Press(IDC_ORGANIZE_DELETE)
+        .Press(IDOK);
+    ui.AnswerBoxes({ IDOK, IDYES });
+
+    EXPECT_EQ(1, Run(Homepage()));
+    ASSERT_EQ(2u, ui.Boxes().size());
+    EXPECT_EQ("You must enter a URL", ui.Boxes()[0].text);
+    EXPECT_EQ("Notice", ui.Boxes()[0].caption);
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kGamma }), install.ReadCollection(kHomepage));
+}
+
+// The file cannot be written: the user is told, the dialog stays open with
+// the changes, and once the file can be written OK succeeds.
+TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
+{
+    install.WriteCollection(kHomepage, { kAlpha, kBeta });
+    ui.Dialog(kTitle)
+        .Select(IDC_ORGANIZE_LIST, 1)
+        .Arrow(IDC_ORGANIZE_ARROWS, -1)
+        .Do([&](HWND) {
+            ASSERT_TRUE(DeleteFileA(Homepage().c_str()));
+            ASSERT_TRUE(CreateDirectoryA(Homepage().c_str(), nullptr));
+        })
+        .Press(IDOK)
+        .Do(Shows({ "1. Beta", "2. Alpha" }, 0))
+        .Do([&](HWND) { ASSERT_TRUE(RemoveDirectoryA(Homepage().c_str())); })
+        .Press(IDOK);
+
+    EXPECT_EQ(1, Run(Homepage()));
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[0].text);
+    EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
+    EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), install.ReadCollection(kHomepage));
+}
+
+class MoveToCategory : public OrganizeCollection {
+protected:
+    void SetUp() override
+    {
+        OrganizeCollection::SetUp();
+        MakeCategories({ "News", "Sports", "Travel" });
+        install.WriteCollection(CategoryOf("News"), { kAlpha, kBeta }, "Index");
+        install.WriteCollection(CategoryOf("Sports"), { kGamma }, "Index");
+    }
+
+    int RunNews() { return Run(CategoryFile("News"), "Index", "Edit Category - News"); }
+};
+
+// The chooser lists the other categories; the site is written into the
+// chosen one at once and leaves this one on OK.
+TEST_F(MoveToCategory, MovesTheCurrentSiteIntoTheChosenCategory)
+{
+    ui.Dialog("Edit Category - News")
+        .Do([](HWND dialog) {
+            for (int id : { IDC_ORGANIZE_MOVE, IDC_ORGANIZE_MOVE_HELP1, IDC_ORGANIZE_MOVE_HELP2 })
+                EXPECT_TRUE(IsShown(dialog, id)) << id;
+        })
+        .Select(IDC_ORGANIZE_LIST, 1)
+        .Press(IDC_ORGANIZE_MOVE)
+        .Do(Shows({ "1. Alpha" }, 0))
+        .Do([&](HWND) { EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports"))); })
+        .Press(IDOK);
+    ui.Dialog("Index categories")
+        .Do([](HWND dialog) {
+            EXPECT_EQ((std::vector<std::string>{ "Sports", "Travel" }), ListRows(dialog, IDC_SELECT_LIST));
+        })
+        .Press(IDOK);
+
+    EXPECT_EQ(1, RunNews());
+    EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports")));
+}
+
+TEST_F(MoveToCategory, CancelAfterAMoveLeavesTheSiteInBothCategories)
+{
+    ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Press(IDCANCEL);
+    ui.Dialog("Index categories").Select(IDC_SELECT_LIST, 1).Press(IDOK);
+
+    EXPECT_EQ(0, RunNews());
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(CategoryOf("Travel")));
+}
+
+TEST_F(MoveToCategory, CancelledChooserMovesNothing)
+{
+    ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Do(Shows({ "1. Alpha", "2. Beta" }, 0)).Press(IDOK);
+    ui.Dialog("Index categories").Press(IDCANCEL);
+
+    EXPECT_EQ(1, RunNews());
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kGamma }), install.ReadCollection(CategoryOf("Sports")));
+}
+
+// With no other category the chooser answers a blank name: no file is made
+// of it and the site stays.
+TEST_F(MoveToCategory, BlankChoiceFromAnEmptyChooserMovesNothing)
+{
+    ASSERT_TRUE(WriteFileBytes(IndexFile(), "News\n"));
+    ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Do(Shows({ "1. Alpha", "2. Beta" }, 0)).Press(IDOK);
+    ui.Dialog("Index categories").Do([](HWND dialog) { EXPECT_TRUE(ListRows(dialog, IDC_SELECT_LIST).empty()); })
+        .Press(IDOK);
+
+    EXPECT_EQ(1, RunNews());
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_FALSE(FileExists(CategoryFile(" ")));
+}
+
+// The chosen category cannot be written: the user is told and the site
+// stays here, so that OK cannot lose it.
+TEST_F(MoveToCategory, SiteStaysWhenTheOtherCategoryCannotBeWritten)
+{
+    ASSERT_TRUE(DeleteFileA(CategoryFile("Sports").c_str()));
+    ASSERT_TRUE(CreateDirectoryA(CategoryFile("Sports").c_str(), nullptr));
+    ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Do(Shows({ "1. Alpha", "2. Beta" }, 0)).Press(IDOK);
+    ui.Dialog("Index categories").Press(IDOK);
+
+    EXPECT_EQ(1, RunNews());
+    ASSERT_EQ(2u, ui.Boxes().size());  // the unreadable file, then the unwritable one
+    EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[1].text);
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+}

@@ -1,0 +1,309 @@
+// The UI driver's own rules, on dialogs built in memory: scripts drive a
+// dialog's controls and end it, nested modal windows run inside a step,
+// message boxes are recorded and answered, and every dialog nobody ends
+// fails the test within its time-out instead of hanging it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/UiDriver.h"
+
+namespace {
+
+const int kEdit = 100;
+const int kList = 101;
+const int kCheck = 102;
+const int kArrows = 103;
+const int kNested = 104;
+
+// A dialog template in memory: an edit field, a list box of three rows, a
+// check box, an up-down control and OK, Cancel and a button that opens
+// nested windows.
+class TestTemplate {
+public:
+    explicit TestTemplate(const std::string& caption)
+    {
+        Header(caption, 6);
+        Item(0x0081, kEdit, WS_BORDER | ES_AUTOHSCROLL, 7, 7);
+        Item(0x0083, kList, WS_BORDER | LBS_NOTIFY, 7, 25);
+        Item(0x0080, kCheck, BS_AUTOCHECKBOX, 7, 80);
+        ItemNamed(UPDOWN_CLASSW, kArrows, 0, 120, 25);
+        Item(0x0080, IDOK, BS_DEFPUSHBUTTON, 7, 100);
+        Item(0x0080, IDCANCEL, BS_PUSHBUTTON, 60, 100);
+    }
+
+    const DLGTEMPLATE* Get() const { return (const DLGTEMPLATE*)m_words.data(); }
+
+private:
+    void Word(WORD w) { m_words.push_back(w); }
+    void Dword(DWORD d)
+    {
+        Word(LOWORD(d));
+        Word(HIWORD(d));
+    }
+    void Text(const std::string& text)
+    {
+        for (char c : text)
+            Word((WORD)(unsigned char)c);
+        Word(0);
+    }
+    void Align()
+    {
+        if (m_words.size() % 2)
+            Word(0);
+    }
+    void Header(const std::string& caption, WORD count)
+    {
+        Dword(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+        Dword(0);
+        Word(count + 1);
+        Word(0), Word(0), Word(180), Word(130);
+        Word(0), Word(0);
+        Text(caption);
+        ItemHeader(0x0080, kNested, BS_PUSHBUTTON, 113, 100);
+        Text("Nested");
+        Word(0);
+    }
+    void ItemHeader(WORD atom, int id, DWORD style, short x, short y)
+    {
+        Align();
+        Dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | style);
+        Dword(0);
+        Word(x), Word(y), Word(50), Word(12);
+        Word((WORD)id);
+        if (atom) {
+            Word(0xFFFF);
+            Word(atom);
+        }
+    }
+    void Item(WORD atom, int id, DWORD style, short x, short y)
+    {
+        ItemHeader(atom, id, style, x, y);
+        Word(0);
+        Word(0);
+    }
+    void ItemNamed(const wchar_t* className, int id, DWORD style, short x, short y)
+    {
+        ItemHeader(0, id, style, x, y);
+        for (const wchar_t* p = className; *p; ++p)
+            Word(*p);
+        Word(0);
+        Word(0);
+        Word(0);
+    }
+
+    std::vector<WORD> m_words;
+};
+
+// What the dialog saw, in order, and what its fields held at OK.
+struct Seen {
+    std::vector<std::string> events;
+    std::string text;
+    int row = -1;
+    bool checked = false;
+    int nestedResult = -1;
+    const DLGTEMPLATE* nested = nullptr;
+};
+
+INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        for (const char* row : { "zero", "one", "two" })
+            SendDlgItemMessageA(dialog, kList, LB_ADDSTRING, 0, (LPARAM)row);
+        return TRUE;
+    }
+    Seen* seen = (Seen*)GetWindowLongPtrA(dialog, DWLP_USER);
+    if (!seen)
+        return FALSE;
+    if (message == WM_NOTIFY) {
+        const NMUPDOWN* change = (const NMUPDOWN*)lParam;
+        if (change->hdr.code == UDN_DELTAPOS)
+            seen->events.push_back("arrow " + std::to_string(change->iDelta));
+        return TRUE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    int id = LOWORD(wParam);
+    int code = HIWORD(wParam);
+    if (id == kList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+        int row = (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0);
+        seen->events.push_back((code == LBN_SELCHANGE ? "select " : "double-click ") + std::to_string(row));
+    } else if (id == kCheck && code == BN_CLICKED) {
+        seen->events.push_back(IsDlgButtonChecked(dialog, kCheck) ? "ticked" : "cleared");
+    } else if (id == kNested) {
+        seen->events.push_back("box " + std::to_string(MessageBoxA(dialog, "Go on?", "Nested", MB_YESNO)));
+        Seen inner;
+        seen->nestedResult = (int)DialogBoxIndirectParamA(nullptr, seen->nested, dialog, TestProc, (LPARAM)&inner);
+        seen->events.push_back("nested " + std::to_string(seen->nestedResult));
+    } else if (id == IDOK) {
+        char text[64] = "";
+        GetDlgItemTextA(dialog, kEdit, text, sizeof text);
+        seen->text = text;
+        seen->row = (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0);
+        seen->checked = IsDlgButtonChecked(dialog, kCheck) == BST_CHECKED;
+        EndDialog(dialog, IDOK);
+    } else if (id == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    }
+    return TRUE;
+}
+
+INT_PTR Show(const TestTemplate& dialog, Seen& seen)
+{
+    INITCOMMONCONTROLSEX controls = { sizeof controls, ICC_UPDOWN_CLASS };
+    InitCommonControlsEx(&controls);
+    return DialogBoxIndirectParamA(nullptr, dialog.Get(), nullptr, TestProc, (LPARAM)&seen);
+}
+
+}  // namespace
+
+TEST(UiDriver, ScriptDrivesTheControlsAndEndsWithOk)
+{
+    TestTemplate form("Form");
+    Seen seen;
+    UiDriver ui;
+    ui.Dialog("Form")
+        .SetText(kEdit, "typed text")
+        .Select(kList, 2)
+        .Tick(kCheck, true)
+        .Arrow(kArrows, -1)
+        .DoubleClick(kList, 1)
+        .Do([](HWND dialog) { EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK))); })
+        .Press(IDOK);
+
+    EXPECT_EQ(IDOK, Show(form, seen));
+
+    EXPECT_EQ((std::vector<std::string>{ "select 2", "ticked", "arrow -1", "select 1", "double-click 1" }),
+              seen.events);
+    EXPECT_EQ("typed text", seen.text);
+    EXPECT_EQ(1, seen.row);
+    EXPECT_TRUE(seen.checked);
+    EXPECT_EQ(0u, ui.Pending());
+}
+
+TEST(UiDriver, CancelEndsWithoutOk)
+{
+    TestTemplate form("Form");
+    Seen seen;
+    UiDriver ui;
+    ui.Dialog("Form").SetText(kEdit, "dropped").Press(IDCANCEL);
+
+    EXPECT_EQ(IDCANCEL, Show(form, seen));
+    EXPECT_EQ("", seen.text);
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// A step returns once the modal windows it opened have closed, so the
+// outer script goes on after the nested dialog's script has run.
+TEST(UiDriver, NestedBoxAndDialogRunInsideTheStep)
+{
+    TestTemplate outer("Outer");
+    TestTemplate inner("Inner");
+    Seen seen;
+    seen.nested = inner.Get();
+    UiDriver ui;
+    ui.AnswerBoxes({ IDNO });
+    ui.Dialog("Outer").Press(kNested).Do([&](HWND) { EXPECT_EQ(IDOK, seen.nestedResult); }).Press(IDCANCEL);
+    ui.Dialog("Inner").Press(IDOK);
+
+    EXPECT_EQ(IDCANCEL, Show(outer, seen));
+    EXPECT_EQ((std::vector<std::string>{ "box 7", "nested 1" }), seen.events);
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("Go on?", ui.Boxes()[0].text);
+    EXPECT_EQ("Nested", ui.Boxes()[0].caption);
+    EXPECT_EQ("Yes|No", ui.Boxes()[0].buttons);
+}
+
+TEST(UiDriver, MessageBoxIsRecordedAndAnswered)
+{
+    UiDriver ui;
+    ui.AnswerBoxes({ IDNO, IDYES });
+
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, "First?", "Notice", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
+    EXPECT_EQ(IDYES, MessageBoxA(nullptr, "Second?", "Notice", MB_YESNO));
+    EXPECT_EQ(IDOK, MessageBoxA(nullptr, "Third", "Other", MB_OK));
+
+    std::vector<CaughtBox> boxes = ui.Boxes();
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ("First?", boxes[0].text);
+    EXPECT_EQ("Notice", boxes[0].caption);
+    EXPECT_EQ((UINT)MB_ICONWARNING, boxes[0].icon);
+    EXPECT_EQ(IDNO, boxes[0].defaultButton);
+    EXPECT_EQ("Third", boxes[2].text);
+    EXPECT_EQ("OK", boxes[2].buttons);
+}
+
+// The text of each failure the body adds to the test (without the "Failed"
+// line and the trace), taken away from the test.
+std::vector<std::string> FailuresOf(const std::function<void()>& body)
+{
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        body();
+    }
+    std::vector<std::string> messages;
+    for (int i = 0; i < results.size(); ++i) {
+        std::string message = results.GetTestPartResult(i).message();
+        if (message.compare(0, 7, "Failed\n") == 0)
+            message.erase(0, 7);
+        messages.push_back(message.substr(0, message.find("\nGoogle Test trace:")));
+    }
+    return messages;
+}
+
+// The rules that keep a test from hanging, or from passing by steps that
+// acted on a dialog already ended: each case fails the test and the dialog
+// still closes, well within the test's own time-out.
+TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
+{
+    static const struct {
+        const char* name;
+        std::function<void(UiDriver&)> script;
+        INT_PTR result;
+        std::vector<std::string> failures;
+    } cases[] = {
+        { "unscripted", [](UiDriver&) {}, 0, { "dialog \"Form\" opened but nobody scripted it" } },
+        { "other caption", [](UiDriver& ui) { ui.Dialog("Another").Press(IDOK); }, 0,
+          { "dialog \"Form\" opened where \"Another\" was scripted",
+            "dialog \"Another\" was scripted but never opened" } },
+        { "left open", [](UiDriver& ui) { ui.Dialog("Form").SetText(kEdit, "x"); }, 0,
+          { "dialog \"Form\" still open 300 ms after its script ended" } },
+        { "missing control", [](UiDriver& ui) { ui.Dialog("Form").Press(999).Press(IDOK); }, 0,
+          { "dialog \"Form\": step failed: press 999" } },
+        { "steps after the end", [](UiDriver& ui) { ui.Dialog("Form").Press(IDCANCEL).SetText(kEdit, "late"); },
+          IDCANCEL, { "dialog \"Form\" closed before step: set text of 100" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTemplate form("Form");
+        Seen seen;
+        INT_PTR result = -1;
+        DWORD start = GetTickCount();
+        std::vector<std::string> failures = FailuresOf([&] {
+            UiDriver ui(300);
+            c.script(ui);
+            result = Show(form, seen);
+        });
+        EXPECT_EQ(c.failures, failures);
+        EXPECT_EQ(c.result, result);
+        EXPECT_LT(GetTickCount() - start, 5000u);
+        EXPECT_EQ("", seen.text);
+    }
+}
+
+TEST(UiDriver, ScriptNeverUsedFailsTheTest)
+{
+    std::vector<std::string> failures = FailuresOf([] {
+        UiDriver ui;
+        ui.Dialog("Never shown").Press(IDOK);
+    });
+    EXPECT_EQ((std::vector<std::string>{ "dialog \"Never shown\" was scripted but never opened" }), failures);
+}

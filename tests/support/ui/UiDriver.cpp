@@ -1,0 +1,346 @@
+#include "ui/UiDriver.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+thread_local UiDriver* t_driver = nullptr;
+
+// How often the driver looks at the thread's modal windows.
+const UINT kTickMs = 10;
+
+std::string Caption(HWND window)
+{
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+bool IsSheet(HWND window)
+{
+    return FindWindowExA(window, nullptr, WC_TABCONTROLA, nullptr) != nullptr;
+}
+
+// A control of the target, or a failed step.
+bool WithControl(HWND target, int id, const std::function<void(HWND)>& act)
+{
+    HWND control = GetDlgItem(target, id);
+    if (!control)
+        return false;
+    act(control);
+    return true;
+}
+
+void Notify(HWND control, WORD code)
+{
+    SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), (LPARAM)control);
+}
+
+bool IsMultipleSelection(HWND list)
+{
+    return (GetWindowLongA(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+}
+
+void SelectRow(HWND list, int row)
+{
+    if (IsMultipleSelection(list)) {
+        SendMessageA(list, LB_SETSEL, FALSE, -1);
+        SendMessageA(list, LB_SETSEL, TRUE, row);
+    } else {
+        SendMessageA(list, LB_SETCURSEL, row, 0);
+    }
+}
+
+// A dialog is shown by its modal loop the first time the loop runs out of
+// messages, and hidden by EndDialog; a sheet that has ended has no current
+// page.
+bool IsShown(HWND window, bool sheet)
+{
+    if (!IsWindow(window) || !IsWindowVisible(window))
+        return false;
+    return !sheet || SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+}
+
+// Ends a window the test did not (or could no longer) end itself.
+void ForceClose(HWND window)
+{
+    if (IsSheet(window))
+        SendMessageA(window, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    else
+        EndDialog(window, 0);
+}
+
+}  // namespace
+
+// A dialog or sheet seen opening, with its script (none when unscripted).
+struct UiDriver::Caught {
+    enum class State { Pending, Running, Ended, Closing };
+
+    HWND window;
+    std::string caption;
+    std::unique_ptr<UiScript> script;
+    State state;
+    DWORD deadline;
+
+    bool Sheet() const { return script && script->m_sheet; }
+};
+
+UiScript& UiScript::Add(std::string what, std::function<bool(HWND)> run)
+{
+    m_steps.push_back({ std::move(what), std::move(run) });
+    return *this;
+}
+
+// Control steps of a sheet act on its current page.
+UiScript& UiScript::AddToSheet(std::string what, std::function<bool(HWND)> run)
+{
+    return Add(std::move(what), [run](HWND sheet) {
+        HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        return page && run(page);
+    });
+}
+
+UiScript& UiScript::SetText(int id, const std::string& text)
+{
+    auto run = [id, text](HWND target) {
+        return WithControl(target, id, [&](HWND edit) { SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)text.c_str()); });
+    };
+    std::string what = "set text of " + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::Select(int id, int row)
+{
+    auto run = [id, row](HWND target) {
+        return WithControl(target, id, [&](HWND list) {
+            SelectRow(list, row);
+            Notify(list, LBN_SELCHANGE);
+        });
+    };
+    std::string what = "select row " + std::to_string(row) + " of " + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::SelectRows(int id, std::vector<int> rows)
+{
+    auto run = [id, rows](HWND target) {
+        return WithControl(target, id, [&](HWND list) {
+            SendMessageA(list, LB_SETSEL, FALSE, -1);
+            for (int row : rows)
+                SendMessageA(list, LB_SETSEL, TRUE, row);
+            Notify(list, LBN_SELCHANGE);
+        });
+    };
+    std::string what = "select rows of " + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::DoubleClick(int id, int row)
+{
+    auto run = [id, row](HWND target) {
+        return WithControl(target, id, [&](HWND list) {
+            SelectRow(list, row);
+            Notify(list, LBN_SELCHANGE);
+            Notify(list, LBN_DBLCLK);
+        });
+    };
+    std::string what = "double-click row " + std::to_string(row) + " of " + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::Tick(int id, bool checked)
+{
+    auto run = [id, checked](HWND target) {
+        return WithControl(target, id, [&](HWND button) {
+            SendMessageA(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            Notify(button, BN_CLICKED);
+        });
+    };
+    std::string what = std::string(checked ? "tick " : "clear ") + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::Arrow(int id, int delta)
+{
+    auto run = [id, delta](HWND target) {
+        return WithControl(target, id, [&](HWND updown) {
+            NMUPDOWN change = {};
+            change.hdr.hwndFrom = updown;
+            change.hdr.idFrom = id;
+            change.hdr.code = UDN_DELTAPOS;
+            change.iPos = LOWORD(SendMessageA(updown, UDM_GETPOS, 0, 0));
+            change.iDelta = delta;
+            SendMessageA(GetParent(updown), WM_NOTIFY, id, (LPARAM)&change);
+        });
+    };
+    std::string what = "arrow " + std::to_string(delta) + " on " + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::Close()
+{
+    return Add("close", [](HWND target) {
+        SendMessageA(target, WM_CLOSE, 0, 0);
+        return true;
+    });
+}
+
+UiScript& UiScript::Press(int id)
+{
+    auto run = [id](HWND target) {
+        return WithControl(target, id, [&](HWND button) { Notify(button, BN_CLICKED); });
+    };
+    std::string what = "press " + std::to_string(id);
+    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+}
+
+UiScript& UiScript::Do(std::function<void(HWND)> step)
+{
+    auto run = [step](HWND target) {
+        step(target);
+        return true;
+    };
+    return m_sheet ? AddToSheet("do", run) : Add("do", run);
+}
+
+UiScript& UiScript::Page(int index)
+{
+    return Add("page " + std::to_string(index), [index](HWND sheet) {
+        return SendMessageA(sheet, PSM_SETCURSEL, index, 0) != 0;
+    });
+}
+
+UiScript& UiScript::SheetButton(int button)
+{
+    return Add("sheet button " + std::to_string(button), [button](HWND sheet) {
+        SendMessageA(sheet, PSM_PRESSBUTTON, button, 0);
+        return true;
+    });
+}
+
+UiDriver::UiDriver(DWORD timeoutMs) : m_timeoutMs(timeoutMs)
+{
+    m_outer = t_driver;
+    t_driver = this;
+    m_catcher.SetDialogHandler([this](HWND window) { OnDialog(window); });
+    m_timer = SetTimer(nullptr, 0, kTickMs, TickProc);
+}
+
+UiDriver::~UiDriver()
+{
+    KillTimer(nullptr, m_timer);
+    t_driver = m_outer;
+    for (const auto& script : m_scripts)
+        ADD_FAILURE() << "dialog \"" << script->m_caption << "\" was scripted but never opened";
+}
+
+UiScript& UiDriver::Dialog(const std::string& caption)
+{
+    m_scripts.push_back(std::unique_ptr<UiScript>(new UiScript(caption, false)));
+    return *m_scripts.back();
+}
+
+UiScript& UiDriver::Sheet(const std::string& caption)
+{
+    m_scripts.push_back(std::unique_ptr<UiScript>(new UiScript(caption, true)));
+    return *m_scripts.back();
+}
+
+std::vector<CaughtBox> UiDriver::Boxes() const
+{
+    std::vector<CaughtBox> boxes;
+    for (const CaughtBox& box : m_catcher.Boxes()) {
+        if (box.isMessageBox)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+void CALLBACK UiDriver::TickProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (t_driver)
+        t_driver->Tick();
+}
+
+// Called as the dialog has been initialised, before its modal loop runs:
+// the script waits for the next tick.
+void UiDriver::OnDialog(HWND window)
+{
+    auto caught = std::make_shared<Caught>();
+    caught->window = window;
+    caught->caption = Caption(window);
+    caught->state = Caught::State::Closing;
+    caught->deadline = GetTickCount() + m_timeoutMs;
+    if (m_scripts.empty()) {
+        ADD_FAILURE() << "dialog \"" << caught->caption << "\" opened but nobody scripted it";
+    } else if (m_scripts.front()->m_caption != caught->caption) {
+        ADD_FAILURE() << "dialog \"" << caught->caption << "\" opened where \"" << m_scripts.front()->m_caption
+                      << "\" was scripted";
+    } else {
+        caught->script = std::move(m_scripts.front());
+        m_scripts.pop_front();
+        caught->state = Caught::State::Pending;
+    }
+    m_caught.push_back(caught);
+}
+
+// Runs again inside the modal loops that scripts open, so it works on a
+// copy of the list and marks a script as running before it runs it.
+void UiDriver::Tick()
+{
+    std::vector<std::shared_ptr<Caught>> caught = m_caught;
+    for (const auto& entry : caught) {
+        if (entry->state == Caught::State::Pending && IsShown(entry->window, entry->Sheet()))
+            RunScript(*entry);
+        else if (entry->state != Caught::State::Running)
+            Watch(*entry);
+    }
+    std::vector<std::shared_ptr<Caught>> open;
+    for (const auto& entry : m_caught) {
+        if (entry->state == Caught::State::Running || IsWindow(entry->window))
+            open.push_back(entry);
+    }
+    m_caught.swap(open);
+}
+
+// Steps after the dialog has ended would act on a dialog the user no
+// longer sees: they fail the test.
+//
+// The dialog is made the thread's active window first, as the user would
+// be looking at it: under load another process may hold the foreground,
+// and keyboard focus lives only in an active window.
+void UiDriver::RunScript(Caught& caught)
+{
+    caught.state = Caught::State::Running;
+    SetActiveWindow(caught.window);
+    for (const UiScript::Step& step : caught.script->m_steps) {
+        if (!IsShown(caught.window, caught.Sheet())) {
+            ADD_FAILURE() << "dialog \"" << caught.caption << "\" closed before step: " << step.what;
+            break;
+        }
+        if (!step.run(caught.window)) {
+            ADD_FAILURE() << "dialog \"" << caught.caption << "\": step failed: " << step.what;
+            caught.state = Caught::State::Closing;
+            return;
+        }
+    }
+    caught.state = Caught::State::Ended;
+    caught.deadline = GetTickCount() + m_timeoutMs;
+}
+
+// A scripted dialog gets the time-out to show up and, once its script has
+// run, to close.
+void UiDriver::Watch(Caught& caught)
+{
+    if (!IsWindow(caught.window))
+        return;
+    if (caught.state == Caught::State::Pending || caught.state == Caught::State::Ended) {
+        if ((LONG)(GetTickCount() - caught.deadline) < 0)
+            return;
+        ADD_FAILURE() << "dialog \"" << caught.caption << "\" still open " << m_timeoutMs << " ms after "
+                      << (caught.state == Caught::State::Pending ? "it opened, never shown" : "its script ended");
+    }
+    caught.state = Caught::State::Closing;
+    ForceClose(caught.window);
+}

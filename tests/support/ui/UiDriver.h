@@ -1,0 +1,126 @@
+// Drives the modal user interface that code under test opens on the
+// calling thread, headless: dialogs, property sheets and message boxes.
+//
+//     UiDriver ui;
+//     ui.Dialog("Add Web Site").SetText(1003, "http://a.example").Press(IDOK);
+//     ui.AnswerBoxes({ IDNO });
+//     ... call the code that opens them ...
+//     EXPECT_EQ(1u, ui.Boxes().size());
+//
+// Dialogs and sheets must open in the order they were scripted, each with
+// the caption given. A script runs once its dialog's modal loop has shown
+// it (from a thread timer, which fires inside every modal loop); its steps
+// run in order, and a step that opens another modal window returns when
+// that window has closed, so a script reads as what the user does. A step
+// left when the dialog has ended fails the test. Nothing can hang a test: a
+// dialog nobody scripted, one with another caption than scripted, and one
+// still open a time-out after its script ended fail the test and are
+// closed; a script whose dialog never opened fails the test when the
+// driver goes.
+//
+// Message boxes go through the thread's MsgBoxCatcher: recorded (text,
+// caption, icon, buttons) and answered with the scripted buttons, then with
+// the default answer.
+//
+// Other kinds of modal UI (popup menus) fit in as another kind of script,
+// matched in Tick by polling for their window.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "system/MsgBoxCatcher.h"
+
+class UiScript {
+public:
+    // Edit field text (WM_SETTEXT).
+    UiScript& SetText(int id, const std::string& text);
+    // One row of a list box selected as a click selects it: the selection
+    // set, then LBN_SELCHANGE to the dialog.
+    UiScript& Select(int id, int row);
+    // Exactly these rows of a multiple-selection list box, then LBN_SELCHANGE.
+    UiScript& SelectRows(int id, std::vector<int> rows);
+    // A double click on a row: selected as above, then LBN_DBLCLK.
+    UiScript& DoubleClick(int id, int row);
+    // A check box or radio button clicked into the given state: the state,
+    // then BN_CLICKED.
+    UiScript& Tick(int id, bool checked);
+    // An up-down control's arrow: UDN_DELTAPOS with the delta (the up arrow
+    // of a control with its default range gives -1).
+    UiScript& Arrow(int id, int delta);
+    // A button pressed: BN_CLICKED to the dialog.
+    UiScript& Press(int id);
+    // The window closed from its caption (WM_CLOSE), as Escape would.
+    UiScript& Close();
+    // Anything else, with the dialog (or the sheet's current page): read
+    // controls, check what is shown.
+    UiScript& Do(std::function<void(HWND)> step);
+
+    // Property sheets only: show page index (PSM_SETCURSEL, which creates it
+    // when new) and press a sheet button (PSM_PRESSBUTTON: PSBTN_OK,
+    // PSBTN_APPLYNOW, PSBTN_CANCEL). The other steps act on the current page.
+    UiScript& Page(int index);
+    UiScript& SheetButton(int button);
+
+private:
+    friend class UiDriver;
+    struct Step {
+        std::string what;
+        std::function<bool(HWND)> run;  // false: the control was not there
+    };
+
+    UiScript(std::string caption, bool sheet) : m_caption(std::move(caption)), m_sheet(sheet) {}
+    UiScript& Add(std::string what, std::function<bool(HWND)> run);
+    UiScript& AddToSheet(std::string what, std::function<bool(HWND)> run);
+
+    std::string m_caption;
+    bool m_sheet;
+    std::vector<Step> m_steps;
+};
+
+class UiDriver {
+public:
+    static const DWORD kDefaultTimeoutMs = 5000;
+
+    explicit UiDriver(DWORD timeoutMs = kDefaultTimeoutMs);
+    ~UiDriver();
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+    // The script of the next dialog or sheet to open, which must carry this
+    // caption.
+    UiScript& Dialog(const std::string& caption);
+    UiScript& Sheet(const std::string& caption);
+
+    // Buttons for the next message boxes, one each, in order; after them
+    // boxes get the default answer (IDOK unless set).
+    void AnswerBoxes(std::vector<int> buttons) { m_catcher.QueueButtons(std::move(buttons)); }
+    void SetDefaultAnswer(int button) { m_catcher.SetButton(button); }
+    // The message boxes shown so far, in order.
+    std::vector<CaughtBox> Boxes() const;
+    void ClearBoxes() { m_catcher.Clear(); }
+
+    // Scripted dialogs that have not opened yet.
+    size_t Pending() const { return m_scripts.size(); }
+
+private:
+    struct Caught;
+
+    static void CALLBACK TickProc(HWND, UINT, UINT_PTR, DWORD);
+    void OnDialog(HWND window);
+    void Tick();
+    void RunScript(Caught& caught);
+    void Watch(Caught& caught);
+
+    DWORD m_timeoutMs;
+    MsgBoxCatcher m_catcher;
+    UINT_PTR m_timer = 0;
+    UiDriver* m_outer = nullptr;
+    std::deque<std::unique_ptr<UiScript>> m_scripts;
+    std::vector<std::shared_ptr<Caught>> m_caught;
+};
