@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/DialogState.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -26,11 +27,13 @@ const int kNested = 104;
 // nested windows.
 class TestTemplate {
 public:
-    explicit TestTemplate(const std::string& caption)
+    // A page of a property sheet is a child dialog, and its list takes
+    // several rows.
+    explicit TestTemplate(const std::string& caption, bool page = false)
     {
-        Header(caption, 6);
+        Header(caption, 6, page ? WS_CHILD | WS_DISABLED | WS_CAPTION : DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
         Item(0x0081, kEdit, WS_BORDER | ES_AUTOHSCROLL, 7, 7);
-        Item(0x0083, kList, WS_BORDER | LBS_NOTIFY, 7, 25);
+        Item(0x0083, kList, WS_BORDER | LBS_NOTIFY | (page ? LBS_EXTENDEDSEL : 0), 7, 25);
         Item(0x0080, kCheck, BS_AUTOCHECKBOX, 7, 80);
         ItemNamed(UPDOWN_CLASSW, kArrows, 0, 120, 25);
         Item(0x0080, IDOK, BS_DEFPUSHBUTTON, 7, 100);
@@ -57,9 +60,9 @@ private:
         if (m_words.size() % 2)
             Word(0);
     }
-    void Header(const std::string& caption, WORD count)
+    void Header(const std::string& caption, WORD count, DWORD style)
     {
-        Dword(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+        Dword(style);
         Dword(0);
         Word(count + 1);
         Word(0), Word(0), Word(180), Word(130);
@@ -105,6 +108,8 @@ struct Seen {
     std::vector<std::string> events;
     std::string text;
     int row = -1;
+    std::vector<int> rows;  // of a page's list, at PSN_APPLY
+    bool applied = false;
     bool checked = false;
     int nestedResult = -1;
     const DLGTEMPLATE* nested = nullptr;
@@ -152,6 +157,52 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         EndDialog(dialog, IDCANCEL);
     }
     return TRUE;
+}
+
+// A sheet page: the Seen comes with the page description; PSN_APPLY
+// records the page's edit text and selected rows.
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(page, DWLP_USER, ((const PROPSHEETPAGEA*)lParam)->lParam);
+        for (const char* row : { "zero", "one", "two" })
+            SendDlgItemMessageA(page, kList, LB_ADDSTRING, 0, (LPARAM)row);
+        return TRUE;
+    }
+    Seen* seen = (Seen*)GetWindowLongPtrA(page, DWLP_USER);
+    if (!seen || message != WM_NOTIFY || ((const NMHDR*)lParam)->code != (UINT)PSN_APPLY)
+        return FALSE;
+    char text[64] = "";
+    GetDlgItemTextA(page, kEdit, text, sizeof text);
+    seen->text = text;
+    int rows[8];
+    int count = (int)SendDlgItemMessageA(page, kList, LB_GETSELITEMS, 8, (LPARAM)rows);
+    seen->rows.assign(rows, rows + (count > 0 ? count : 0));
+    seen->applied = true;
+    SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+    return TRUE;
+}
+
+// A sheet captioned "Sheet" of the two pages.
+void ShowSheet(const TestTemplate& first, Seen& firstSeen, const TestTemplate& second, Seen& secondSeen)
+{
+    PROPSHEETPAGEA pages[2] = {};
+    const TestTemplate* templates[] = { &first, &second };
+    Seen* seen[] = { &firstSeen, &secondSeen };
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof pages[i];
+        pages[i].dwFlags = PSP_DLGINDIRECT;
+        pages[i].pResource = templates[i]->Get();
+        pages[i].pfnDlgProc = PageProc;
+        pages[i].lParam = (LPARAM)seen[i];
+    }
+    PROPSHEETHEADERA header = {};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE;
+    header.pszCaption = "Sheet";
+    header.nPages = 2;
+    header.ppsp = pages;
+    PropertySheetA(&header);
 }
 
 INT_PTR Show(const TestTemplate& dialog, Seen& seen)
@@ -220,6 +271,43 @@ TEST(UiDriver, NestedBoxAndDialogRunInsideTheStep)
     EXPECT_EQ("Yes|No", ui.Boxes()[0].buttons);
 }
 
+// Steps act on the current page; OK applies the pages that were made,
+// and only those.
+TEST(UiDriver, SheetScriptsSwitchPagesAndPressTheSheetsButtons)
+{
+    static const struct {
+        const char* name;
+        bool secondPage;
+        int button;
+        bool applied;
+    } cases[] = {
+        { "both pages, OK", true, PSBTN_OK, true },
+        { "first page only, OK", false, PSBTN_OK, true },
+        { "both pages, Cancel", true, PSBTN_CANCEL, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTemplate first("First", true);
+        TestTemplate second("Second", true);
+        Seen firstSeen, secondSeen;
+        UiDriver ui;
+        UiScript& script = ui.Sheet("Sheet").SetText(kEdit, "on the first");
+        if (c.secondPage) {
+            script.Page(1).SelectRows(kList, { 0, 2 }).Do([](HWND page) {
+                EXPECT_EQ((std::vector<int>{ 0, 2 }), SelectedRows(page, kList));
+            });
+        }
+        script.SheetButton(c.button);
+
+        ShowSheet(first, firstSeen, second, secondSeen);
+
+        EXPECT_EQ(c.applied, firstSeen.applied);
+        EXPECT_EQ(c.applied ? "on the first" : "", firstSeen.text);
+        EXPECT_EQ(c.applied && c.secondPage, secondSeen.applied);
+        EXPECT_EQ(c.applied && c.secondPage ? (std::vector<int>{ 0, 2 }) : (std::vector<int>{}), secondSeen.rows);
+    }
+}
+
 TEST(UiDriver, MessageBoxIsRecordedAndAnswered)
 {
     UiDriver ui;
@@ -280,6 +368,8 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
           { "dialog \"Form\": step failed: press 999" } },
         { "steps after the end", [](UiDriver& ui) { ui.Dialog("Form").Press(IDCANCEL).SetText(kEdit, "late"); },
           IDCANCEL, { "dialog \"Form\" closed before step: set text of 100" } },
+        { "a sheet where a dialog was scripted", [](UiDriver& ui) { ui.Sheet("Form").Press(IDOK); }, 0,
+          { "dialog \"Form\" was scripted as a sheet" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,4 +396,19 @@ TEST(UiDriver, ScriptNeverUsedFailsTheTest)
         ui.Dialog("Never shown").Press(IDOK);
     });
     EXPECT_EQ((std::vector<std::string>{ "dialog \"Never shown\" was scripted but never opened" }), failures);
+}
+
+TEST(UiDriver, SheetStepsLeftAfterItsEndFailTheTest)
+{
+    TestTemplate first("First", true);
+    TestTemplate second("Second", true);
+    Seen firstSeen, secondSeen;
+    std::vector<std::string> failures = FailuresOf([&] {
+        UiDriver ui;
+        ui.Sheet("Sheet").SheetButton(PSBTN_OK).SetText(kEdit, "late");
+        ShowSheet(first, firstSeen, second, secondSeen);
+    });
+    EXPECT_EQ((std::vector<std::string>{ "dialog \"Sheet\" closed before step: set text of 100" }), failures);
+    EXPECT_TRUE(firstSeen.applied);
+    EXPECT_EQ("", firstSeen.text);
 }

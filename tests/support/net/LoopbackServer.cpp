@@ -290,8 +290,10 @@ ScriptedReply LoopbackServer::NextReply()
     EnterCriticalSection(&m_lock);
     ScriptedReply reply = ScriptedReply::Status("HTTP/1.0 404 Not Found", "not scripted");
     if (!m_replies.empty()) {
-        reply = m_replies[m_next];
-        if (m_next + 1 < m_replies.size())
+        reply = m_replies[m_next < m_replies.size() ? m_next : m_replies.size() - 1];
+        // Past the end it stays at the end, so that a reply scripted later
+        // answers the next connection.
+        if (m_next < m_replies.size())
             ++m_next;
     }
     LeaveCriticalSection(&m_lock);

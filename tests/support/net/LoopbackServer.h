@@ -71,7 +71,8 @@ public:
     int Port() const { return m_port; }
 
     // Replies are used in the order scripted, one a connection; the last one
-    // also answers every later connection. With none scripted: 404.
+    // also answers every later connection until another is scripted. With
+    // none scripted: 404.
     void Script(const ScriptedReply& reply);
 
     std::vector<RecordedRequest> Requests() const;

@@ -76,3 +76,12 @@ bool RegistrySandbox::KeyExists(HKEY root, const char* path)
     RegKey key;
     return RegOpenKeyExA(root, path, 0, KEY_READ, key.Out()) == ERROR_SUCCESS;
 }
+
+bool RegistrySandbox::DeleteValue(HKEY root, const char* path, const char* name)
+{
+    RegKey key;
+    if (RegOpenKeyExA(root, path, 0, KEY_SET_VALUE, key.Out()) != ERROR_SUCCESS)
+        return true;
+    const LONG deleted = RegDeleteValueA(key.Get(), name);
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}

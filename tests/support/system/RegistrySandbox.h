@@ -23,6 +23,8 @@ public:
     // False when the value is missing or not a text.
     static bool GetString(HKEY root, const char* path, const char* name, std::string* value);
     static bool KeyExists(HKEY root, const char* path);
+    // True when the value is gone afterwards (also when it was missing).
+    static bool DeleteValue(HKEY root, const char* path, const char* name);
 
 private:
     std::string m_name;

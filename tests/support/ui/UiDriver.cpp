@@ -351,6 +351,10 @@ void UiDriver::OnDialog(HWND window)
     } else if (m_scripts.front()->m_caption != caught->caption) {
         ADD_FAILURE() << "dialog \"" << caught->caption << "\" opened where \"" << m_scripts.front()->m_caption
                       << "\" was scripted";
+    } else if (m_scripts.front()->m_sheet != IsSheet(window)) {
+        ADD_FAILURE() << "dialog \"" << caught->caption << "\" was scripted as a "
+                      << (m_scripts.front()->m_sheet ? "sheet" : "dialog");
+        m_scripts.pop_front();
     } else {
         caught->script = std::move(m_scripts.front());
         m_scripts.pop_front();

@@ -155,6 +155,30 @@ public:
     int CollectWithEnginePlugin(IHTMLElementCollection* all, const char* engineName, int engineIndex);
     int CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex);
 
+    // Update checks and patch installation (CollectionManagerUpdates.cpp);
+    // each start answers 0 while a worker job is held. An automatic check
+    // (255) waits for the check interval; a manual one (277) does not.
+    int StartUpdateCheck(int automatic);
+    // An automatic check now, whatever the interval.
+    int StartUpdateCheckNow(const char* clientId);
+    int CreateCheckThread(const char* clientId, int commandId);
+    int GetCheckCount() const;
+    void IncrementCheckCount();
+    // Command 255: 0 nothing to do, 1 announce a new version, 2 a patch is
+    // pending.
+    int OnUpdateCheckDone(int status);
+    // Command 277: -1 announce a new version, 1 the latest is in use (said),
+    // 0 otherwise (a patch download was started, or the check failed).
+    int OnManualCheckDone(int status);
+    // Downloads the patch on this thread behind the engines-update prompt
+    // and posts 266 to the owner window.
+    int StartPatchDownload(int manual);
+    // Command 266: runs the updater of a successful download under the
+    // bar's mutex; 0 without a patch job.
+    int OnPatchDownloaded(int ignored, HANDLE barMutex);
+    // Rereads "engines.cfg" once "Patch" differs from the level at start.
+    void ReloadEnginesAfterPatch();
+
 private:
     void LoadHomepage();
     void LoadEngines();

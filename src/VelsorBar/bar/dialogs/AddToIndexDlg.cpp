@@ -3,7 +3,7 @@
 #include "res/DialogIds.h"
 #include "dialogs/CategoryNameDlg.h"
 #include "controller/Installation.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
@@ -75,7 +75,7 @@ void CAddToIndexDlg::CreateCategory(HWND dialog)
     if (!CategoryNameDialog(dialog, name, MessageText(kCreateCategoryTitle)))
         return;
     m_selected = m_names.Add(name);
-    CreateEmptyFile(CategoryFilePath(Installation::IndexFolder(), name.Text()).Text());
+    CreateEmptyFile(CollectionFilePath(Installation::IndexFolder(), name.Text()).Text());
     ShowCategories(dialog);
     AppendLine(IndexFilePath(Installation::IndexFolder()).Text(), name.Text());
 }

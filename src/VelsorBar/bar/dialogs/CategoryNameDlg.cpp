@@ -3,7 +3,7 @@
 #include "res/DialogIds.h"
 #include "StringArray.h"
 #include "controller/Installation.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
@@ -12,21 +12,11 @@
 namespace {
 
 const int kMaxNameLength = 32;
-const char kForbiddenCharacters[] = "\\*:/?'<>|\"";
 
 const int kNameTooLong = 49;
 const int kNameExists = 67;
 const int kNameForbidden = 71;
 const int kNameMissing = 72;
-
-bool OnlyBlanks(const CString& text)
-{
-    for (const char* p = text.Text(); *p; ++p) {
-        if (*p != ' ')
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -46,9 +36,9 @@ int CCategoryNameDlg::CheckName() const
         return -1;
     if (m_name.GetLength() > kMaxNameLength)
         return -2;
-    if (m_name.FindOneOf(kForbiddenCharacters) >= 0)
+    if (m_name.FindOneOf(kForbiddenNameCharacters) >= 0)
         return 0;
-    if (OnlyBlanks(m_name))
+    if (IsBlankName(m_name.Text()))
         return -1;
     return 1;
 }

@@ -44,3 +44,20 @@ int SelectedIndex(HWND dialog, int id)
     LRESULT index = SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0);
     return index == LB_ERR ? -1 : static_cast<int>(index);
 }
+
+// Sized by the list's own selection count.
+std::vector<int> SelectedIndexes(HWND dialog, int id)
+{
+    LRESULT count = SendDlgItemMessageA(dialog, id, LB_GETSELCOUNT, 0, 0);
+    if (count <= 0)
+        return std::vector<int>();
+    std::vector<int> indexes(count);
+    LRESULT got = SendDlgItemMessageA(dialog, id, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(indexes.data()));
+    indexes.resize(got > 0 ? got : 0);
+    return indexes;
+}
+
+void ClearSelection(HWND dialog, int id)
+{
+    SendDlgItemMessageA(dialog, id, LB_SETSEL, FALSE, -1);
+}

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "CString.h"
 #include "StringArray.h"
 
@@ -23,3 +25,7 @@ void FillNameList(HWND dialog, int id, const CStringArray& names);
 
 // The list's selected index, -1 when none.
 int SelectedIndex(HWND dialog, int id);
+// The selected indexes of a multiple-selection list, first to last.
+std::vector<int> SelectedIndexes(HWND dialog, int id);
+// No entry of a multiple-selection list selected.
+void ClearSelection(HWND dialog, int id);

@@ -12,6 +12,6 @@ HINSTANCE DialogModule()
 
 void LoadCommonControls()
 {
-    INITCOMMONCONTROLSEX controls = { sizeof controls, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES };
+    INITCOMMONCONTROLSEX controls = { sizeof controls, ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
 }

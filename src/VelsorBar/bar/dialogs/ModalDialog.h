@@ -17,7 +17,8 @@
 // catalogue's); NULL before the library is attached.
 HINSTANCE DialogModule();
 
-// Up-down controls and property sheets need the common controls registered.
+// Up-down controls, progress bars and property sheets need the common
+// controls registered.
 void LoadCommonControls();
 
 // Nothing thrown inside a handler leaves the procedure: the message counts

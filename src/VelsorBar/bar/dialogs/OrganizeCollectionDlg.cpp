@@ -11,7 +11,7 @@
 #include "ObjectURL.h"
 #include "ParseCollection.h"
 #include "controller/Installation.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/EditItemDlg.h"
 #include "dialogs/ModalDialog.h"
@@ -25,13 +25,6 @@ const int kEditTitle = 23;
 const int kConfirmDeleteSite = 29;
 const int kAddWebSiteTitle = 68;
 const int kMustEnterUrl = 21;
-
-// A category name the chooser can give although no category has it: empty
-// or blanks only (its list was empty).
-bool IsBlankName(const CString& name)
-{
-    return strspn(name.Text(), " ") == static_cast<size_t>(name.GetLength());
-}
 
 }  // namespace
 
@@ -208,10 +201,12 @@ void COrganizeCollectionDlg::MoveToCategory()
     CObjectURL* site = CurrentSite();
     if (!site || !IsIndexCategory())
         return;
+    // With no other category listed the chooser answers a blank name, which
+    // names no category.
     CString category;
-    if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category))
+    if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category.Text()))
         return;
-    CString target = CategoryFilePath(Installation::IndexFolder(), category.Text());
+    CString target = CollectionFilePath(Installation::IndexFolder(), category.Text());
     CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),
                                        site->GetDescription(), CString());
     CParseCollection other("Index", eSaved);

@@ -7,7 +7,7 @@
 
 #include "res/DialogIds.h"
 #include "dialogs/CategoryNameDlg.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
@@ -135,7 +135,7 @@ void COrganizeIndexDlg::CreateCategory()
     if (!CategoryNameDialog(m_dialog, name, MessageText(kCreateCategoryTitle)))
         return;
     m_selection = m_names.Add(name);
-    CreateEmptyFile(CategoryFilePath(m_indexFolder.Text(), name.Text()).Text());
+    CreateEmptyFile(CollectionFilePath(m_indexFolder.Text(), name.Text()).Text());
     WriteIndexFile();
     Refresh();
 }
@@ -147,7 +147,7 @@ void COrganizeIndexDlg::EditCategory()
     const CString& name = m_names[m_selection];
     CString title;
     title.Format("%s - %s", MessageText(kEditCategoryTitle), name.Text());
-    COrganizeCollectionDlg organizer(CategoryFilePath(m_indexFolder.Text(), name.Text()).Text(), m_dialog, "Index",
+    COrganizeCollectionDlg organizer(CollectionFilePath(m_indexFolder.Text(), name.Text()).Text(), m_dialog, "Index",
                                      title.Text());
     organizer.DoModal();
 }
@@ -156,7 +156,7 @@ void COrganizeIndexDlg::DeleteCategory()
 {
     if (!Confirmed(m_dialog, kConfirmDeleteCategory, kConfirmDeleteCaption) || !HasSelection())
         return;
-    CString path = CategoryFilePath(m_indexFolder.Text(), m_names[m_selection].Text());
+    CString path = CollectionFilePath(m_indexFolder.Text(), m_names[m_selection].Text());
     m_selection = m_names.Remove(m_selection);
     DeleteFileA(path.Text());
     WriteIndexFile();
@@ -179,8 +179,8 @@ void COrganizeIndexDlg::RenameCategory()
         ShowNotice(m_dialog, kNameExists);
         return;
     }
-    CString oldPath = CategoryFilePath(m_indexFolder.Text(), m_names[m_selection].Text());
-    CString newPath = CategoryFilePath(m_indexFolder.Text(), name.Text());
+    CString oldPath = CollectionFilePath(m_indexFolder.Text(), m_names[m_selection].Text());
+    CString newPath = CollectionFilePath(m_indexFolder.Text(), name.Text());
     if (lstrcmpiA(oldPath.Text(), newPath.Text()) != 0 && !CopyFileA(oldPath.Text(), newPath.Text(), FALSE) &&
         FileExists(oldPath.Text())) {
         ShowFileError(m_dialog, kCannotSaveFile);

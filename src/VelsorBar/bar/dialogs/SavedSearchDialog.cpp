@@ -2,11 +2,11 @@
 
 #include <string.h>
 
-#include <string>
 #include <vector>
 
 #include "res/DialogIds.h"
 #include "kit/UniqueHandle.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/ModalDialog.h"
 #include "dialogs/Prompts.h"
@@ -14,8 +14,6 @@
 namespace {
 
 const int kMaxSavedNameLength = 32;
-const char kExtension[] = ".vlx";
-const char kForbiddenCharacters[] = "\\*:/?'<>|\"";
 
 const int kNameMissing = 6;
 const int kSaveCaption = 12;
@@ -43,9 +41,9 @@ int ValidateFileName(const char* text)
 {
     if (!text || !*text)
         return -1;
-    if (strpbrk(text, kForbiddenCharacters))
+    if (strpbrk(text, kForbiddenNameCharacters))
         return 0;
-    return strspn(text, " ") == strlen(text) ? -1 : 1;
+    return IsBlankName(text) ? -1 : 1;
 }
 
 CSavedSearchDialog::CSavedSearchDialog(const char* folder, HINSTANCE module, HWND owner)
@@ -110,19 +108,11 @@ void CSavedSearchDialog::Start(HWND dialog)
 void CSavedSearchDialog::ListFiles(HWND dialog)
 {
     SendDlgItemMessageA(dialog, IDC_SAVED_LIST, LB_RESETCONTENT, 0, 0);
-    CString pattern;
-    pattern.Format("%s*%s", m_folder.Text(), kExtension);
-    WIN32_FIND_DATAA found;
-    FindHandle search(FindFirstFileA(pattern.Text(), &found));
-    if (!search)
+    CStringArray names;
+    if (!ListCollectionNames(m_folder.Text(), names))
         return;
-    do {
-        std::string name = found.cFileName;
-        size_t extension = name.find(kExtension);
-        if (extension != std::string::npos)
-            name.resize(extension);
-        SendDlgItemMessageA(dialog, IDC_SAVED_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    } while (FindNextFileA(search.Get(), &found));
+    for (int i = 0; i < names.GetCount(); ++i)
+        SendDlgItemMessageA(dialog, IDC_SAVED_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i].Text()));
     if (m_mode == OpenMode) {
         SendDlgItemMessageA(dialog, IDC_SAVED_LIST, LB_SETCURSEL, 0, 0);
         TakeSelection(dialog);
@@ -144,8 +134,7 @@ void CSavedSearchDialog::Accept(HWND dialog)
         FocusControl(dialog, IDC_SAVED_NAME);
         return;
     }
-    CString path;
-    path.Format("%s%s%s", m_folder.Text(), name.Text(), kExtension);
+    CString path = CollectionFilePath(m_folder.Text(), name.Text());
     bool exists = FileExists(path.Text());
     if (m_mode == OpenMode && !exists) {
         ShowMessage(dialog, kFileMissing, kOpenCaption, MB_OK);

@@ -4,7 +4,7 @@
 
 #include "res/DialogIds.h"
 #include "controller/Installation.h"
-#include "dialogs/IndexPaths.h"
+#include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"

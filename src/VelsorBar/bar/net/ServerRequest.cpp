@@ -14,8 +14,14 @@ const char* OrEmpty(const char* text)
 }  // namespace
 
 CServerRequest::CServerRequest(const char* host, int port)
-    : m_ServerHost(host), m_nServerPort(port), m_pReply(NULL)
+    : m_ServerHost(host), m_nServerPort(port), m_pReply(NULL), m_nFirstRun(0)
 {
+    const CSettings* settings = CSettings::Instance();
+    if (!settings)
+        return;
+    m_nFirstRun = settings->m_nFirstRun;
+    m_ProgramVersion = settings->m_ProgramVersion;
+    m_PatchLevel = settings->m_PatchLevel;
 }
 
 CServerRequest::~CServerRequest()
@@ -30,13 +36,11 @@ int CServerRequest::CheckClient(const char* clientId, const char* version, int c
     if (!connection.Open(m_ServerHost.Text(), m_nServerPort) || !connection.Connect())
         return NoReply;
 
-    CSettings* settings = CSettings::Instance();
-    const int firstRun = settings ? settings->m_nFirstRun : 0;
     CString query;
     if (version)
-        query.Format("/srv/c?i=%s&t=%d&v=%s&s=%d", OrEmpty(clientId), counter, version, firstRun);
+        query.Format("/srv/c?i=%s&t=%d&v=%s&s=%d", OrEmpty(clientId), counter, version, m_nFirstRun);
     else
-        query.Format("/srv/c?i=%s&t=%d&s=%d", OrEmpty(clientId), counter, firstRun);
+        query.Format("/srv/c?i=%s&t=%d&s=%d", OrEmpty(clientId), counter, m_nFirstRun);
     if (!connection.OpenRequest("GET", query.Text()) || !connection.Send())
         return NoReply;
 
@@ -61,10 +65,8 @@ int CServerRequest::DownloadPatch(const char* clientId, const char* path, HWND p
     if (!connection.Open(m_ServerHost.Text(), m_nServerPort) || !connection.Connect())
         return NoReply;
 
-    CSettings* settings = CSettings::Instance();
     CString query;
-    query.Format("/srv/e?i=%s&v=%s&l=%s", OrEmpty(clientId), settings ? settings->m_ProgramVersion.Text() : "",
-                 settings ? settings->m_PatchLevel.Text() : "");
+    query.Format("/srv/e?i=%s&v=%s&l=%s", OrEmpty(clientId), m_ProgramVersion.Text(), m_PatchLevel.Text());
     if (!connection.OpenRequest("GET", query.Text()))
         return NoReply;
     if (!connection.Send())

@@ -13,6 +13,10 @@ public:
     // Status numbers of the requests.
     enum { Ok = 1, Refused = 0, NoReply = -1, NotSent = -5 };
 
+    // Takes what the requests report of the installation (first run,
+    // program version, patch level) from the settings: a job makes its
+    // request on the user-interface thread, so that its own thread reads
+    // no settings.
     CServerRequest(const char* host, int port);
     virtual ~CServerRequest();
     CServerRequest(const CServerRequest&) = delete;
@@ -37,4 +41,7 @@ private:
     CString m_ServerHost;
     int m_nServerPort;
     char* m_pReply;
+    int m_nFirstRun;
+    CString m_ProgramVersion;
+    CString m_PatchLevel;
 };

@@ -4,7 +4,6 @@
 
 #include "Settings.h"
 #include "net/ReplyFields.h"
-#include "net/ServerRequest.h"
 
 namespace {
 
@@ -48,23 +47,36 @@ bool ServerBase(const char* reply, const char* name, const char* format, CString
     return true;
 }
 
+// The server the settings name ("sv", "pt").
+const char* ConfiguredHost()
+{
+    const CSettings* settings = CSettings::Instance();
+    return settings ? settings->m_ServerHost.Text() : "";
+}
+
+int ConfiguredPort()
+{
+    const CSettings* settings = CSettings::Instance();
+    return settings ? settings->m_nServerPort : 80;
+}
+
 }  // namespace
 
 CUpdateCheckThread::CUpdateCheckThread(HWND parent, const char* clientId, int checkCount, int commandId)
     : WorkerJob(parent, commandId),
       m_ClientId(clientId),
-      m_nServerPort(80),
+      m_ServerHost(ConfiguredHost()),
+      m_nServerPort(ConfiguredPort()),
       m_nImageFlag(-1),
       m_nRedirectFlag(-1),
       m_nCheckCount(checkCount),
       m_nVersionFlag(0),
-      m_nBackupServerPort(80)
+      m_nBackupServerPort(80),
+      m_Request(m_ServerHost.Text(), m_nServerPort)
 {
     CSettings* settings = CSettings::Instance();
     if (!settings)
         return;
-    m_ServerHost = settings->m_ServerHost;
-    m_nServerPort = settings->m_nServerPort;
     m_ProgramVersion = settings->m_ProgramVersion;
     m_LatestVersion = settings->m_ProgramVersion;
     m_BackupServerHost = settings->m_BackupServerHost;
@@ -78,13 +90,12 @@ CUpdateCheckThread::~CUpdateCheckThread()
 
 int CUpdateCheckThread::Run()
 {
-    CServerRequest request(m_ServerHost.Text(), m_nServerPort);
-    int status = request.CheckClient(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount);
+    int status = m_Request.CheckClient(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount);
     if (status < 0) {
         m_ServerHost = m_BackupServerHost;
         m_nServerPort = m_nBackupServerPort;
-        status = request.CheckClientOn(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount,
-                                       m_ServerHost.Text(), m_nServerPort);
+        status = m_Request.CheckClientOn(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount,
+                                         m_ServerHost.Text(), m_nServerPort);
     }
     if (status != CServerRequest::Ok)
         return status;
@@ -96,7 +107,7 @@ int CUpdateCheckThread::Run()
         settings->m_CurServerHost = m_ServerHost;
         settings->m_nCurServerPort = m_nServerPort;
     }
-    TakeReply(request.GetReply());
+    TakeReply(m_Request.GetReply());
     return CServerRequest::Ok;
 }
 

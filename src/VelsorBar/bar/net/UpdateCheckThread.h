@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "CString.h"
+#include "net/ServerRequest.h"
 #include "threads/WorkerJob.h"
 
 class CUpdateCheckThread : public WorkerJob {
@@ -45,4 +46,5 @@ private:
     CString m_ProgramVersion;
     CString m_BackupServerHost;
     int m_nBackupServerPort;
+    CServerRequest m_Request;
 };

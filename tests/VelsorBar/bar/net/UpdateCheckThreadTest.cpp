@@ -10,7 +10,6 @@
 #include "net/LoopbackServer.h"
 #include "net/UpdateCheckThread.h"
 #include "install/InstallFolder.h"
-#include "kit/UniqueHandle.h"
 #include "threads/CommandWindow.h"
 
 namespace {
@@ -20,13 +19,6 @@ const DWORD kPatienceMs = 10000;
 std::string Str(const char* text)
 {
     return text ? text : "<null>";
-}
-
-void RemoveLastPatch()
-{
-    RegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", 0, KEY_SET_VALUE, key.Out()) == ERROR_SUCCESS)
-        RegDeleteValueA(key.Get(), "LastPatch");
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ TEST_F(UpdateCheckThreadTest, ReplyFields)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + " / LastPatch " + Str(c.lastPatch));
-        RemoveLastPatch();
+        RegistrySandbox::DeleteValue(HKEY_LOCAL_MACHINE, kProductKey, "LastPatch");
         if (c.lastPatch)
             SetProduct("LastPatch", c.lastPatch);
         LoopbackServer own;

@@ -1,0 +1,52 @@
+#include "dialogs/CollectionFiles.h"
+
+#include <string.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kit/UniqueHandle.h"
+
+namespace {
+
+const char kExtension[] = ".vlx";
+
+}  // namespace
+
+const char kForbiddenNameCharacters[] = "\\*:/?'<>|\"";
+
+bool IsBlankName(const char* name)
+{
+    return name[strspn(name, " ")] == '\0';
+}
+
+CString IndexFilePath(const char* folder)
+{
+    CString path;
+    path.Format("%sindex.txt", folder);
+    return path;
+}
+
+CString CollectionFilePath(const char* folder, const char* name)
+{
+    CString path;
+    path.Format("%s%s%s", folder, name, kExtension);
+    return path;
+}
+
+bool ListCollectionNames(const char* folder, CStringArray& names)
+{
+    CString pattern;
+    pattern.Format("%s*%s", folder, kExtension);
+    WIN32_FIND_DATAA found;
+    FindHandle search(FindFirstFileA(pattern.Text(), &found));
+    if (!search)
+        return false;
+    do {
+        std::string name = found.cFileName;
+        name.resize(std::min(name.size(), name.find(kExtension)));
+        names.Add(name.c_str());
+    } while (FindNextFileA(search.Get(), &found));
+    return true;
+}

@@ -1,0 +1,92 @@
+// The Categories page of the Preferences sheet: Visual Index categories
+// restored from the stock copies installed in "db\oindex\".
+#include "dialogs/PreferencesSheet.h"
+
+#include "controller/Installation.h"
+#include "dialogs/CollectionFiles.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/LineFile.h"
+#include "dialogs/Prompts.h"
+#include "res/DialogIds.h"
+
+namespace {
+
+const int kRestoreCategoryCaption = 7;
+const int kConfirmRestore = 64;
+const int kCannotUpdateIndex = 65;
+const int kConfirmRestoreAll = 73;
+const int kRestoreAllCaption = 74;
+
+CString StockFolder()
+{
+    return Installation::File("db\\oindex\\");
+}
+
+}  // namespace
+
+INT_PTR CPreferencesSheet::OnCategories(HWND page, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        StartCategories(page);
+        return TRUE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDC_STOCK_LIST:
+        if (HIWORD(wParam) == LBN_SELCHANGE)
+            EnableControl(page, IDC_STOCK_RESTORE, true);
+        return TRUE;
+    case IDC_STOCK_RESTORE_ALL:
+        if (Confirmed(page, kConfirmRestoreAll, kRestoreAllCaption))
+            RestoreCategories(page, 0);
+        return TRUE;
+    case IDC_STOCK_RESTORE:
+        if (Confirmed(page, kConfirmRestore, kRestoreCategoryCaption))
+            RestoreCategories(page, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Without stock categories the page stays empty and reads nothing else.
+void CPreferencesSheet::StartCategories(HWND page)
+{
+    CStringArray found;
+    if (!ListCollectionNames(StockFolder().Text(), found))
+        return;
+    m_stockNames = found;
+    m_stockNames.SortList();
+    FillNameList(page, IDC_STOCK_LIST, m_stockNames);
+    EnableControl(page, IDC_STOCK_RESTORE, false);
+    ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), m_indexNames);
+}
+
+// A stock file that cannot be copied is passed over. Names the Index
+// lacks (in any case) are added at its end, and "index.txt" is written
+// beside the old one and put in its place, so a failure leaves it whole.
+void CPreferencesSheet::RestoreCategories(HWND page, int selectedOnly)
+{
+    CStringArray names;
+    if (selectedOnly) {
+        std::vector<int> chosen = SelectedIndexes(page, IDC_STOCK_LIST);
+        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+            names.Add(m_stockNames[*it]);
+    } else {
+        names = m_stockNames;
+    }
+    const char* indexFolder = Installation::IndexFolder();
+    CString stockFolder = StockFolder();
+    bool grew = false;
+    for (int i = 0; i < names.GetCount(); ++i) {
+        const char* name = names[i].Text();
+        CopyFileA(CollectionFilePath(stockFolder.Text(), name).Text(), CollectionFilePath(indexFolder, name).Text(),
+                  FALSE);
+        if (!m_indexNames.InList(name)) {
+            m_indexNames.Add(name);
+            grew = true;
+        }
+    }
+    if (grew && !WriteLines(IndexFilePath(indexFolder).Text(), m_indexNames))
+        ShowNotice(page, kCannotUpdateIndex);
+}

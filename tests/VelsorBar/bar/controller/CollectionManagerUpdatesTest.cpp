@@ -1,0 +1,579 @@
+// Update checks and patch installation by the view controller, against the
+// loopback server, the product key and a stand-in updater program: what each
+// check answer leads to, when checks start, and the whole patch cycle.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <time.h>
+
+#include <string>
+#include <vector>
+
+#include "controller/CollectionManager.h"
+#include "install/InstallFolder.h"
+#include "net/LoopbackServer.h"
+#include "net/MutexInOtherProcess.h"
+#include "net/PatchDownloadThread.h"
+#include "net/UpdatesMutexTurn.h"
+#include "process/Environment.h"
+#include "record/RecordFile.h"
+#include "system/TestFiles.h"
+#include "threads/CommandWindow.h"
+
+namespace {
+
+const DWORD kPatienceMs = 10000;
+const long kDay = 86400;
+
+// A registry value to arrange: NULL leaves it missing.
+void Arrange(const char* name, const char* value)
+{
+    RegistrySandbox::DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", name);
+    if (value)
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com\\Velsor", name, value);
+}
+
+std::string Or(const char* text, const char* fallback)
+{
+    return text ? text : fallback;
+}
+
+// What a test saw of message boxes and dialogs: their texts, or the caption
+// of a dialog, joined by "|".
+std::string Shown(const MsgBoxCatcher& catcher)
+{
+    std::string shown;
+    for (const CaughtBox& box : catcher.Boxes()) {
+        if (!shown.empty())
+            shown += "|";
+        shown += box.isMessageBox ? box.text : "[" + box.caption + "]";
+    }
+    return shown;
+}
+
+// Copies the files and folders below from (a folder ending in a backslash)
+// into to, which is made.
+void CopyTree(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), NULL);
+    for (const std::string& name : FolderEntries(from)) {
+        if (name.back() == '\\')
+            CopyTree(from + name, to + name);
+        else
+            CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    }
+}
+
+}  // namespace
+
+class UpdatesTest : public InstallFixture {
+protected:
+    void SetUp() override
+    {
+        InstallFixture::SetUp();
+        Arrange("Version", "2.08");
+        Arrange("Patch", "1000");
+        Arrange("LastVersion", "2.08");
+        Arrange("LastPatch", "1001");
+        PointAt(server);
+    }
+
+    // Check and patch requests go to this server; the backup refuses.
+    void PointAt(const LoopbackServer& target)
+    {
+        settings->m_ServerHost = target.Host();
+        settings->m_nServerPort = target.Port();
+        settings->m_BackupServerHost = "127.0.0.1";
+        settings->m_nBackupServerPort = LoopbackServer::RefusedPort();
+    }
+
+    void PointAtNobody()
+    {
+        settings->m_ServerHost = "127.0.0.1";
+        settings->m_nServerPort = LoopbackServer::RefusedPort();
+        settings->m_nBackupServerPort = settings->m_nServerPort;
+    }
+
+    // "Update" as a number of days ago.
+    void UpdateDaysAgo(long days)
+    {
+        updateTime = std::to_string(static_cast<long>(time(NULL)) - days * kDay - 60);
+        Arrange("Update", updateTime.c_str());
+    }
+    bool UpdateWritten() { return Product("Update") != updateTime; }
+
+    std::string Product(const char* name)
+    {
+        std::string value;
+        if (!RegistrySandbox::GetString(HKEY_LOCAL_MACHINE, kProductKey, name, &value))
+            return "<missing>";
+        return value;
+    }
+
+    // A check as the bar runs it: started, its completion pumped and handed
+    // to the controller. The completion's command must match.
+    int Check(CCollectionManager& manager, bool manual)
+    {
+        const int started = manual ? manager.StartUpdateCheck(0) : manager.StartUpdateCheckNow(kClient);
+        EXPECT_EQ(1, started);
+        MSG msg = {};
+        if (!started || !owner.WaitCommand(kPatienceMs, &msg)) {
+            ADD_FAILURE() << "no completion";
+            return -99;
+        }
+        EXPECT_EQ(manual ? 277u : 255u, msg.wParam);
+        const int status = static_cast<int>(msg.lParam);
+        return manual ? manager.OnManualCheckDone(status) : manager.OnUpdateCheckDone(status);
+    }
+
+    LoopbackServer server;
+    CommandWindow owner;
+    std::string updateTime;
+};
+
+TEST_F(UpdatesTest, AutomaticCheckDecisions)
+{
+    const struct {
+        const char* name;
+        const char* reply;  // NULL: no server answers
+        const char* lastVersion;
+        const char* lastPatch;
+        long updateDays;    // "Update" this many days ago
+        int result;
+        const char* lastVersionAfter;
+        bool updateWritten;
+        const char* shown;
+    } cases[] = {
+        { "newer version, not announced yet", "Vvid: 2.09@1002", "2.08", "1001", 0, 1, "2.09", true, "" },
+        { "newer version announced, days not passed: patch pending", "Vvid: 2.09@1002", "2.09", "1001", 0, 2,
+          "2.09", false, "" },
+        { "newer version announced, version days passed", "Vvid: 2.09@1002", "2.09", "1001", 8, 1, "2.09", true, "" },
+        { "newer version announced, no patch: Update kept", "Vvid: 2.09@1000", "2.09", "1001", 0, 0, "2.09", false,
+          "" },
+        { "2.0800 is not newer than 2.08", "Vvid: 2.0800@1002", "2.08", "1001", 0, 2, "2.08", false, "" },
+        { "empty LastVersion announces nothing", "Vvid: 2.09@1002", "", "1001", 0, 2, "", false, "" },
+        { "missing LastVersion announces nothing", "Vvid: 2.09@1002", NULL, "1001", 0, 2, "<missing>", false, "" },
+        { "patch offered before, patch days not passed", "Vvid: 2.08@1002", "2.08", "1002", 0, 0, "2.08", false,
+          "" },
+        { "patch offered before, patch days passed", "Vvid: 2.08@1002", "2.08", "1002", 2, 2, "2.08", false, "" },
+        { "server patch below the last offered", "Vvid: 2.08@1002", "2.08", "1005", 0, 0, "2.08", true, "" },
+        { "no LastPatch: never scheduled", "Vvid: 2.08@1002", "2.08", NULL, 0, 0, "2.08", true, "" },
+        { "server patch not above Patch", "Vvid: 2.08@1000", "2.08", "1001", 0, 0, "2.08", true, "" },
+        { "Vvid without a patch keeps LastPatch", "Vvid: 2.08", "2.08", "1001", 0, 0, "2.08", false, "" },
+        { "no version in the reply", "Visrv: img.test@8080", "2.08", "1001", 0, 0, "2.08", true, "" },
+        { "refused client", "Velsor_id: 1\nVvid: 2.09@1002", "2.08", "1001", 0, 0, "2.08", true, "" },
+        { "no server", NULL, "2.08", "1001", 0, 0, "2.08", true, "Could not login to server." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange("LastVersion", c.lastVersion);
+        Arrange("LastPatch", c.lastPatch);
+        UpdateDaysAgo(c.updateDays);
+        LoopbackServer own;
+        const std::string reply = c.reply && strncmp(c.reply, "Velsor_id", 9) == 0 ? c.reply
+                                                                                      : "Velsor_id: 0\n" + Or(c.reply, "");
+        own.Script(ScriptedReply::Body(reply));
+        if (c.reply)
+            PointAt(own);
+        else
+            PointAtNobody();
+        catcher.Clear();
+
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        EXPECT_EQ(c.result, Check(manager, false));
+        EXPECT_EQ(c.lastVersionAfter, Product("LastVersion"));
+        EXPECT_EQ(c.updateWritten, UpdateWritten()) << Product("Update");
+        EXPECT_EQ(c.shown, Shown(catcher));
+        EXPECT_EQ(1, manager.GetCheckCount());
+        // Nothing of this is written by the automatic check itself.
+        EXPECT_EQ("1000", Product("Patch"));
+        EXPECT_EQ(Or(c.lastPatch, "<missing>"), Product("LastPatch"));
+    }
+}
+
+TEST_F(UpdatesTest, AutomaticCheckTakesTheServersOfTheReply)
+{
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVisrv: img.test@8080\nVrsrv: go.test@81\n"));
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    EXPECT_EQ(0, Check(manager, false));
+    EXPECT_STREQ("http://img.test:8080/srv/i?", settings->m_ImageURL.Text());
+    EXPECT_STREQ("http://go.test:81/srv/r?", settings->m_RedirectURL.Text());
+    // The next check reports the count of those before it.
+    EXPECT_EQ(0, Check(manager, false));
+    ASSERT_EQ(2u, server.Requests().size());
+    EXPECT_EQ("GET /srv/c?i=C7&t=0&v=2.08&s=0 HTTP/1.0", server.Requests()[0].requestLine);
+    EXPECT_EQ("GET /srv/c?i=C7&t=1&v=2.08&s=0 HTTP/1.0", server.Requests()[1].requestLine);
+}
+
+TEST_F(UpdatesTest, ManualCheckDecisions)
+{
+    // Some rows make a patch job.
+    UpdatesMutexTurn turn;
+    ASSERT_TRUE(turn.Ok());
+    const char* const kPrompt = "[Velsor Engines update]";
+    const struct {
+        const char* name;
+        const char* reply;  // NULL: no server answers
+        const char* version;
+        const char* patch;
+        const char* lastPatch;
+        int result;
+        const char* lastVersionAfter;
+        const char* lastPatchAfter;
+        bool updateWritten;
+        const char* shown;
+    } cases[] = {
+        { "no server", NULL, "2.08", "1000", "1001", 0, "2.08", "1001", false, "Could not login to server." },
+        { "refused client", "Velsor_id: 1\nVvid: 2.09@1002", "2.08", "1000", "1001", 0, "2.08", "1001", false, "" },
+        { "newer version", "Vvid: 2.09@1002", "2.08", "1000", "1001", -1, "2.09", "1001", true, "" },
+        { "2.0800 differs from 2.08", "Vvid: 2.0800@1002", "2.08", "1000", "1001", -1, "2.0800", "1001", true, "" },
+        { "an older version is announced too", "Vvid: 2.07@1002", "2.08", "1000", "1001", -1, "2.07", "1001", true,
+          "" },
+        // The patch download starts behind the prompt, which is refused here.
+        { "newer patch", "Vvid: 2.08@1002", "2.08", "1000", "1001", 0, "2.08", "1002", true, kPrompt },
+        { "newer patch without LastPatch", "Vvid: 2.08@1002", "2.08", "1000", NULL, 0, "2.08", "1002", true, kPrompt },
+        { "newer patch, no Version", "Vvid: 2.09@1002", NULL, "1000", "1001", 0, "2.08", "1002", true, kPrompt },
+        { "patch not above Patch", "Vvid: 2.08@1000", "2.08", "1000", "1001", 1, "2.08", "1001", true,
+          "You are currently using the latest Velsor version." },
+        { "no Patch", "Vvid: 2.08@1002", "2.08", NULL, "1001", 1, "2.08", "1001", true,
+          "You are currently using the latest Velsor version." },
+        { "no version in the reply", "Visrv: img.test@8080", "2.08", "1000", "1001", 1, "2.08", "1001", true,
+          "You are currently using the latest Velsor version." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange("Version", c.version);
+        Arrange("Patch", c.patch);
+        Arrange("LastVersion", "2.08");
+        Arrange("LastPatch", c.lastPatch);
+        UpdateDaysAgo(0);
+        LoopbackServer own;
+        const std::string reply = c.reply && strncmp(c.reply, "Velsor_id", 9) == 0 ? c.reply
+                                                                                      : "Velsor_id: 0\n" + Or(c.reply, "");
+        own.Script(ScriptedReply::Body(reply));
+        if (c.reply)
+            PointAt(own);
+        else
+            PointAtNobody();
+        catcher.Clear();
+
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        EXPECT_EQ(c.result, Check(manager, true));
+        EXPECT_EQ(c.lastVersionAfter, Product("LastVersion"));
+        EXPECT_EQ(c.lastPatchAfter, Product("LastPatch"));
+        EXPECT_EQ(c.updateWritten, UpdateWritten()) << Product("Update");
+        EXPECT_EQ(c.shown, Shown(catcher));
+        if (!catcher.Boxes().empty() && catcher.Boxes()[0].isMessageBox) {
+            EXPECT_EQ("Notice", catcher.Boxes()[0].caption);
+            EXPECT_EQ(c.result < 0 || c.reply ? 0u : static_cast<UINT>(MB_ICONWARNING), catcher.Boxes()[0].icon);
+        }
+        EXPECT_EQ(c.reply && strncmp(c.reply, "Velsor_id", 9) != 0 ? 1 : 0, manager.GetCheckCount());
+        // A refused prompt starts no download.
+        EXPECT_EQ(1u, own.Requests().size() + (c.reply ? 0 : 1));
+    }
+}
+
+TEST_F(UpdatesTest, AutomaticChecksWaitForTheInterval)
+{
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+    HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+
+    // Just started: the interval has not passed.
+    EXPECT_EQ(0, manager.StartUpdateCheck(1));
+    EXPECT_FALSE(server.WaitForRequests(1, 200));
+
+    // A manual check always starts...
+    EXPECT_EQ(1, Check(manager, true));
+    // ...and an automatic one once the interval has passed.
+    settings->m_nCheckInterval = -1;
+    EXPECT_EQ(1, manager.StartUpdateCheck(1));
+    MSG msg = {};
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_EQ(255u, msg.wParam);
+    EXPECT_EQ(0, manager.OnUpdateCheckDone(static_cast<int>(msg.lParam)));
+    // The result starts the interval afresh.
+    settings->m_nCheckInterval = 3600;
+    EXPECT_EQ(0, manager.StartUpdateCheck(1));
+
+    // While a job is held nothing else starts.
+    LoopbackServer slow;
+    slow.Script(ScriptedReply::Body("Velsor_id: 0\n").HeldBy(gate));
+    PointAt(slow);
+    EXPECT_EQ(1, manager.StartUpdateCheckNow(kClient));
+    EXPECT_EQ(0, manager.StartUpdateCheck(0));
+    EXPECT_EQ(0, manager.StartUpdateCheckNow(kClient));
+    EXPECT_EQ(0, manager.StartPatchDownload(1));
+    settings->m_nCheckInterval = -1;
+    EXPECT_EQ(0, manager.StartUpdateCheck(1));
+    SetEvent(gate);
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_EQ(0, manager.OnUpdateCheckDone(static_cast<int>(msg.lParam)));
+    // Handled once: a second completion finds no job.
+    EXPECT_EQ(0, manager.OnUpdateCheckDone(1));
+    EXPECT_EQ(0, manager.OnManualCheckDone(1));
+    EXPECT_EQ(0, manager.OnPatchDownloaded(1, NULL));
+    EXPECT_EQ(2u, server.Requests().size());
+    CloseHandle(gate);
+}
+
+TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
+{
+    HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n").HeldBy(gate));
+    {
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        EXPECT_EQ(1, manager.StartUpdateCheckNow(kClient));
+        ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
+    }
+    owner.Close();
+    SetEvent(gate);
+    // The job's thread ends on its own and takes the job with it.
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return settings->m_nCurServerPort == server.Port(); }));
+    CloseHandle(gate);
+}
+
+// The patch cycle in an installation folder with a blank in its path, with
+// the stand-in updater served as the patch.
+class PatchCycleTest : public UpdatesTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(turn.Ok());
+        UpdatesTest::SetUp();
+        folder = spaced.File("Program Files\\Velsor\\");
+        CreateDirectoryA(spaced.File("Program Files").c_str(), NULL);
+        CopyTree(install.SysPath(), folder);
+        SetProduct("SysPath", folder.c_str());
+        LoadSettings();
+        PointAt(server);
+
+        ASSERT_TRUE(ReadFileBytes(BinPath("velsor_fake_updater.exe"), &updaterBytes));
+        newEngines.WriteEngines({ { { "url", "search.quarn.example/find" }, { "q", "q" }, { "name", "Quarn" },
+                                    { "root", "1" }, { "rtURL", "http://search.quarn.example/find?q=" } } });
+        barMutexName = "velsor-test-bar-" + std::to_string(GetCurrentProcessId());
+        barMutex = CreateMutexA(NULL, FALSE, barMutexName.c_str());
+    }
+    void TearDown() override
+    {
+        CloseHandle(barMutex);
+        UpdatesTest::TearDown();
+    }
+
+    // The environment the updater inherits: its record, the engine file it
+    // installs, the mutex it probes and its exit code.
+    EnvironmentList UpdaterEnvironment(int exitCode)
+    {
+        return { { "VELSOR_UPDATER_RECORD", record.File("updater.txt") },
+                 { "VELSOR_UPDATER_ENGINES", newEngines.File("engines.cfg") },
+                 { "VELSOR_UPDATER_MUTEX", barMutexName },
+                 { "VELSOR_UPDATER_EXIT", std::to_string(exitCode) } };
+    }
+
+    // An automatic check that finds patch 1002, and the download it leads
+    // to, answered with patch.
+    void CheckAndDownload(CCollectionManager& manager, int manual, const ScriptedReply& patch)
+    {
+        server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+        server.Script(patch);
+        ASSERT_EQ(2, Check(manager, false));
+        EXPECT_EQ(1, manager.StartPatchDownload(manual));
+    }
+
+    // Pumps the 266 the download posted and hands it to the controller.
+    int Downloaded(CCollectionManager& manager)
+    {
+        MSG msg = {};
+        if (!owner.WaitCommand(kPatienceMs, &msg)) {
+            ADD_FAILURE() << "no 266";
+            return -99;
+        }
+        EXPECT_EQ(266u, msg.wParam);
+        EXPECT_EQ(1, msg.lParam);
+        return manager.OnPatchDownloaded(static_cast<int>(msg.lParam), barMutex);
+    }
+
+    std::vector<RecordEntry> Runs() { return EntriesOf(ReadRecord(record.File("updater.txt")), "run"); }
+
+    bool Knows(CCollectionManager& manager, const char* url)
+    {
+        int index = -1;
+        return manager.FindEngineForURL(url, index) != 0;
+    }
+
+    UpdatesMutexTurn turn;
+    TempDir spaced;
+    std::string folder;
+    std::string updaterBytes;
+    InstallFolder newEngines;
+    TempDir record;
+    std::string barMutexName;
+    HANDLE barMutex = NULL;
+};
+
+TEST_F(PatchCycleTest, PromptAnsweredDownloadRunAndEnginesReloaded)
+{
+    for (bool manual : { false, true }) {
+        SCOPED_TRACE(manual ? "manual" : "automatic, Auto off");
+        Arrange("Patch", "1000");
+        Arrange("LastPatch", "1001");
+        DeleteFileA(record.File("updater.txt").c_str());
+        catcher.Clear();
+        catcher.SetDialogHandler([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+        ScopedEnvironment environment(UpdaterEnvironment(0));
+        LoadSettings();
+        PointAt(server);
+        const size_t before = server.Requests().size();
+
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        EXPECT_FALSE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+        CheckAndDownload(manager, manual ? 1 : 0, ScriptedReply::Body(updaterBytes));
+        // The prompt, then the progress of the download.
+        EXPECT_EQ("[Velsor Engines update]|[Updating Search Engines]", Shown(catcher));
+        ASSERT_EQ(before + 2, server.Requests().size());
+        EXPECT_EQ("GET /srv/e?i=C7&v=2.08&l=1000 HTTP/1.0", server.Requests()[before + 1].requestLine);
+
+        EXPECT_EQ(1, Downloaded(manager));
+        const std::vector<RecordEntry> runs = Runs();
+        ASSERT_EQ(1u, runs.size());
+        EXPECT_EQ("\"" + folder + "vlxupd.exe\" /auto .", runs[0].Get("commandLine"));
+        EXPECT_EQ("3", runs[0].Get("argc"));
+        EXPECT_EQ("/auto", runs[0].Get("arg1"));
+        EXPECT_EQ(".", runs[0].Get("arg2"));
+        EXPECT_EQ(folder.substr(0, folder.size() - 1), runs[0].Get("folder"));
+        EXPECT_EQ("held", runs[0].Get("mutex"));
+        EXPECT_EQ("written", runs[0].Get("engines"));
+        EXPECT_EQ("1002", Product("Patch"));
+        EXPECT_EQ("1002", Product("LastPatch"));
+        EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(barMutex, 0));
+        ReleaseMutex(barMutex);
+
+        manager.ReloadEnginesAfterPatch();
+        EXPECT_TRUE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+        // Put the engine file back for the next round.
+        std::string engines;
+        ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &engines));
+        ASSERT_TRUE(WriteFileBytes(folder + "engines.cfg", engines));
+    }
+}
+
+TEST_F(PatchCycleTest, AutomaticWithAutoOnAsksNothing)
+{
+    Arrange("Auto", "Yes");
+    LoadSettings();
+    PointAt(server);
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    CheckAndDownload(manager, 0, ScriptedReply::Body(updaterBytes));
+    EXPECT_EQ("[Updating Search Engines]", Shown(catcher));
+    EXPECT_EQ(1, Downloaded(manager));
+    EXPECT_EQ(1u, Runs().size());
+    EXPECT_EQ("1002", Product("Patch"));
+}
+
+TEST_F(PatchCycleTest, ReloadWaitsForANewPatch)
+{
+    CCollectionManager manager;
+    ASSERT_TRUE(CopyFileA(newEngines.File("engines.cfg").c_str(), (folder + "engines.cfg").c_str(), FALSE));
+    manager.ReloadEnginesAfterPatch();
+    EXPECT_FALSE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+    Arrange("Patch", "1002");
+    manager.ReloadEnginesAfterPatch();
+    EXPECT_TRUE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+}
+
+TEST_F(PatchCycleTest, RefusedPromptRemembersThePatchAndStartsNothing)
+{
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    // The reply after the check's answers the check below: no patch request
+    // comes.
+    CheckAndDownload(manager, 0, ScriptedReply::Body("Velsor_id: 0\n"));
+    EXPECT_EQ("[Velsor Engines update]", Shown(catcher));
+    EXPECT_EQ("1002", Product("LastPatch"));
+    EXPECT_EQ("1000", Product("Patch"));
+    MSG msg;
+    EXPECT_FALSE(owner.WaitCommand(200, &msg));
+    // No job is held: a check starts again.
+    EXPECT_EQ(1, manager.StartUpdateCheckNow(kClient));
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_EQ(0, manager.OnUpdateCheckDone(static_cast<int>(msg.lParam)));
+    EXPECT_EQ(2u, server.Requests().size());
+}
+
+TEST_F(PatchCycleTest, DownloadInAnotherProcessRefusesTheSecond)
+{
+    MutexInOtherProcess other(CPatchDownloadThread::kUpdatesMutexName);
+    ASSERT_TRUE(other.Ok());
+    for (int manual : { 1, 0 }) {
+        SCOPED_TRACE(manual ? "manual" : "automatic");
+        catcher.Clear();
+        const size_t before = server.Requests().size();
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        EXPECT_EQ(1, manager.StartPatchDownload(manual));
+        EXPECT_EQ(manual ? "Velsor is actualy updating your system." : "", Shown(catcher));
+        if (manual) {
+            EXPECT_EQ("Notice", catcher.Boxes()[0].caption);
+            EXPECT_EQ("OK", catcher.Boxes()[0].buttons);
+        }
+        EXPECT_EQ(before, server.Requests().size());
+        // Nothing is held afterwards.
+        server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+        EXPECT_EQ(0, Check(manager, false));
+    }
+}
+
+TEST_F(PatchCycleTest, FailedDownloadsRunNothing)
+{
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+    } cases[] = {
+        { "short body", ScriptedReply::Body(updaterBytes).AnnouncingLength(std::to_string(updaterBytes.size() + 1)) },
+        { "404 page", ScriptedReply::Status("HTTP/1.0 404 Not Found", updaterBytes) },
+        { "early close", ScriptedReply::Body(updaterBytes).ClosingAfter(updaterBytes.size() / 2) },
+    };
+    catcher.SetDialogHandler([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange("LastPatch", "1001");
+        // An updater left at the path by something else is not run either.
+        ASSERT_TRUE(WriteFileBytes(folder + "vlxupd.exe", updaterBytes));
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        CheckAndDownload(manager, 0, c.reply);
+        EXPECT_EQ(1, Downloaded(manager));
+        EXPECT_TRUE(Runs().empty());
+        EXPECT_EQ("1000", Product("Patch"));
+        // Kept as it is: a failed download still remembers the patch offered.
+        EXPECT_EQ("1002", Product("LastPatch"));
+        EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
+        EXPECT_FALSE(FileExists(folder + "vlxupd.exe.part"));
+    }
+}
+
+TEST_F(PatchCycleTest, FailedUpdaterLeavesPatch)
+{
+    catcher.SetDialogHandler([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    ScopedEnvironment environment(UpdaterEnvironment(1));
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    CheckAndDownload(manager, 0, ScriptedReply::Body(updaterBytes));
+    EXPECT_EQ(1, Downloaded(manager));
+    EXPECT_EQ(1u, Runs().size());
+    EXPECT_EQ("1000", Product("Patch"));
+    EXPECT_EQ("1002", Product("LastPatch"));
+    EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
+    manager.ReloadEnginesAfterPatch();
+    EXPECT_FALSE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+}

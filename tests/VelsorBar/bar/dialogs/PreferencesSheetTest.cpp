@@ -1,0 +1,531 @@
+// The Preferences sheet driven through its pages: what OK, Apply and
+// Cancel leave in the registry and in "engines.lst", the engine lists of
+// the Search Engines page, category restores, and the creation callback on
+// templates of both forms.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <commctrl.h>
+
+#include "DialogFixture.h"
+#include "contract/BarIdentity.h"
+#include "dialogs/PreferencesSheet.h"
+#include "res/DialogIds.h"
+
+namespace {
+
+const char kSheet[] = "Preferences";
+enum Page { kGeneral, kEngines, kCategories, kSkins };
+
+const std::vector<std::string> kActive = { "Orvik", "Pelton", "Zeb", "brisco" };  // sorted byte by byte
+
+std::string Bytes(const std::string& path)
+{
+    std::string bytes = "<missing>";
+    ReadFileBytes(path, &bytes);
+    return bytes;
+}
+
+class Preferences : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        // Two engines are not offered: one inactive, one without a root.
+        install.WriteEngines({
+            { { "name", "Zeb" }, { "root", "1" } },
+            { { "name", "Pelton" }, { "root", "1" } },
+            { { "name", "Tamsel" }, { "root", "1" }, { "actv", "0" } },
+            { { "name", "brisco" }, { "root", "1" } },
+            { { "name", "Helper" }, { "root", "0" } },
+            { { "name", "Orvik" }, { "root", "1" } },
+        });
+        install.WriteMenuEngines({ "Zeb", "Pelton" });
+    }
+
+    std::string EngineSelection() const { return install.File("engines.lst"); }
+
+    static std::string Product(const char* name)
+    {
+        std::string value = "<missing>";
+        RegistrySandbox::GetString(HKEY_LOCAL_MACHINE, kProductKeyPath, name, &value);
+        return value;
+    }
+
+    static std::function<void(HWND)> Lists(std::vector<std::string> available, std::vector<std::string> selected)
+    {
+        return [available, selected](HWND page) {
+            EXPECT_EQ(available, ListRows(page, IDC_ENGINES_AVAILABLE));
+            EXPECT_EQ(selected, ListRows(page, IDC_ENGINES_SELECTED));
+        };
+    }
+};
+
+class PreferencesCategories : public Preferences {
+protected:
+    void SetUp() override
+    {
+        Preferences::SetUp();
+        ASSERT_TRUE(CreateDirectoryA(StockFolder().c_str(), nullptr));
+        for (const char* name : { "Sports", "News", "Hobbies" })
+            install.WriteCollection(std::string("db\\oindex\\") + name + ".vlx", { Stock(name) }, "Index");
+        install.WriteCollection(CategoryOf("news"), { SiteAt("Mine", "http://mine.example/") }, "Index");
+        ASSERT_TRUE(WriteFileBytes(IndexFile(), "news\nTravel\n"));
+    }
+
+    std::string StockFolder() const { return install.File("db\\oindex\\"); }
+    static Site Stock(const std::string& name) { return SiteAt(name + " stock", "http://stock.example/" + name); }
+};
+
+}  // namespace
+
+// A change on the General page alone writes the mode and the update flag;
+// the Search Engines page never shown, "engines.lst" stays as it was.
+TEST_F(Preferences, GeneralPageAloneWritesModeAndAutoButNotTheEngines)
+{
+    const std::string before = Bytes(EngineSelection());
+    ui.Sheet(kSheet)
+        .Do([](HWND page) {
+            EXPECT_TRUE(IsChecked(page, IDC_MODE_SEARCH));
+            for (int id : { IDC_MODE_LINKS, IDC_MODE_HOMEPAGE, IDC_MODE_INDEX, IDC_MODE_SAVED })
+                EXPECT_FALSE(IsChecked(page, id)) << id;
+        })
+        .Tick(IDC_MODE_HOMEPAGE, true)
+        .Do([](HWND page) {
+            EXPECT_TRUE(IsChecked(page, IDC_MODE_HOMEPAGE));
+            EXPECT_FALSE(IsChecked(page, IDC_MODE_SEARCH));
+        })
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ("H", Product("Mode"));
+    EXPECT_EQ("No", Product("Auto"));
+    EXPECT_EQ(before, Bytes(EngineSelection()));
+}
+
+// Each mode button stands for its mode.
+TEST_F(Preferences, ModeButtons)
+{
+    static const struct {
+        int button;
+        const char* letter;
+    } cases[] = {
+        { IDC_MODE_SEARCH, "S" }, { IDC_MODE_LINKS, "V" }, { IDC_MODE_HOMEPAGE, "H" },
+        { IDC_MODE_INDEX, "I" },  { IDC_MODE_SAVED, "L" },
+    };
+    ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "Mode", "L"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        ui.Sheet(kSheet).Tick(c.button, true).SheetButton(PSBTN_OK);
+        EXPECT_EQ(0, ShowPreferences(nullptr));
+        EXPECT_EQ(c.letter, Product("Mode"));
+    }
+}
+
+// Once the Search Engines page has been shown, a change on any page
+// rewrites "engines.lst" with the same engines, sorted.
+TEST_F(Preferences, OpeningTheEnginesPageMakesAnyChangeRewriteTheSelection)
+{
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Do(Lists(kActive, { "Pelton", "Zeb" }))
+        .Do([](HWND page) {
+            EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_ADD));
+            EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_REMOVE));
+            EXPECT_FALSE(IsChecked(page, IDC_ENGINES_AUTO));
+        })
+        .Page(kGeneral)
+        .Tick(IDC_MODE_INDEX, true)
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ((std::vector<std::string>{ "Pelton", "Zeb" }), Lines(EngineSelection()));
+    EXPECT_EQ("I", Product("Mode"));
+}
+
+// Shown but without a change reported, nothing is rewritten.
+TEST_F(Preferences, EnginesPageShownWithoutAChangeWritesNoSelection)
+{
+    const std::string before = Bytes(EngineSelection());
+    ui.Sheet(kSheet).Page(kEngines).SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ(before, Bytes(EngineSelection()));
+    EXPECT_EQ("S", Product("Mode"));
+}
+
+// The update box flips the flag; the sheet's Apply button writes at once
+// and the sheet stays open (its result counts the write).
+TEST_F(Preferences, UpdateBoxAndTheApplyButton)
+{
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Tick(IDC_ENGINES_AUTO, true)
+        .SheetButton(PSBTN_APPLYNOW)
+        .Do([&](HWND) {
+            EXPECT_EQ("Yes", Product("Auto"));
+            EXPECT_EQ((std::vector<std::string>{ "Pelton", "Zeb" }), Lines(EngineSelection()));
+        })
+        .SheetButton(PSBTN_CANCEL);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ("Yes", Product("Auto"));
+}
+
+TEST_F(Preferences, CancelWritesNothing)
+{
+    ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
+    ui.Sheet(kSheet)
+        .Tick(IDC_MODE_LINKS, true)
+        .Page(kEngines)
+        .Press(IDC_ENGINES_ADD_ALL)
+        .Tick(IDC_ENGINES_AUTO, true)
+        .SheetButton(PSBTN_CANCEL);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ("<missing>", Product("Mode"));
+    EXPECT_EQ("<missing>", Product("Auto"));
+    EXPECT_EQ("Zeb\nPelton\n", Bytes(EngineSelection()));
+}
+
+// Add takes the chosen available engines that are not selected yet, in any
+// case; the selection stays sorted.
+TEST_F(Preferences, AddSkipsEnginesAlreadySelectedInAnyCase)
+{
+    install.WriteEngines({
+        { { "name", "Zeb" }, { "root", "1" } },
+        { { "name", "ZEB" }, { "root", "1" } },
+        { { "name", "Pelton" }, { "root", "1" } },
+        { { "name", "Orvik" }, { "root", "1" } },
+    });
+    install.WriteMenuEngines({});
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Do(Lists({ "Orvik", "Pelton", "ZEB", "Zeb" }, {}))
+        .SelectRows(IDC_ENGINES_AVAILABLE, { 3 })
+        .Press(IDC_ENGINES_ADD)
+        .Do(Lists({ "Orvik", "Pelton", "ZEB", "Zeb" }, { "Zeb" }))
+        .SelectRows(IDC_ENGINES_AVAILABLE, { 0, 2 })
+        .Do([](HWND page) {
+            EXPECT_TRUE(IsEnabled(page, IDC_ENGINES_ADD));
+            EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_REMOVE));
+        })
+        .Press(IDC_ENGINES_ADD)
+        .Do(Lists({ "Orvik", "Pelton", "ZEB", "Zeb" }, { "Orvik", "Zeb" }))
+        .Do([](HWND page) {
+            EXPECT_TRUE(SelectedRows(page, IDC_ENGINES_AVAILABLE).empty());
+            EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_ADD));
+        })
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ((std::vector<std::string>{ "Orvik", "Zeb" }), Lines(EngineSelection()));
+}
+
+TEST_F(Preferences, AddAllSelectsEveryActiveEngine)
+{
+    ui.Sheet(kSheet).Page(kEngines).Press(IDC_ENGINES_ADD_ALL).Do(Lists(kActive, kActive)).SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ(kActive, Lines(EngineSelection()));
+}
+
+// Restore Defaults shows every active engine on both sides; a Remove then
+// takes the engine shown at that place.
+TEST_F(Preferences, RestoreDefaultsThenRemove)
+{
+    ui.AnswerBoxes({ IDYES });
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Select(IDC_ENGINES_SELECTED, 0)
+        .Press(IDC_ENGINES_DEFAULTS)
+        .Do(Lists(kActive, kActive))
+        .Do([](HWND page) {
+            EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_ADD));
+            EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_REMOVE));
+        })
+        .SelectRows(IDC_ENGINES_SELECTED, { 1, 3 })
+        .Do([](HWND page) { EXPECT_TRUE(IsEnabled(page, IDC_ENGINES_REMOVE)); })
+        .Press(IDC_ENGINES_REMOVE)
+        .Do(Lists(kActive, { "Orvik", "Zeb" }))
+        .Do([](HWND page) { EXPECT_FALSE(IsEnabled(page, IDC_ENGINES_REMOVE)); })
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ((std::vector<std::string>{ "Orvik", "Zeb" }), Lines(EngineSelection()));
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("Are you sure you want to remove the selected search engine(s)?", ui.Boxes()[0].text);
+    EXPECT_EQ("Notice", ui.Boxes()[0].caption);
+    EXPECT_EQ("Yes|No", ui.Boxes()[0].buttons);
+    EXPECT_EQ(IDNO, ui.Boxes()[0].defaultButton);
+}
+
+// Removing every selected engine is refused; all but one is allowed once
+// confirmed. The selection file may list an engine twice, so the Selected
+// list can be longer than the Available one: the chosen rows are counted
+// on the Selected list itself.
+TEST_F(Preferences, RemovingEveryEngineIsRefused)
+{
+    static const struct {
+        const char* name;
+        std::vector<int> rows;
+        int answer;
+        std::vector<std::string> message;
+        std::vector<std::string> left;
+        int result;
+    } cases[] = {
+        { "all", { 0, 1, 2, 3, 4, 5 }, IDYES, { "Removing all search engines is disallowed at this time." },
+          { "Orvik", "Pelton", "Pelton", "Zeb", "Zeb", "Zeb" }, 0 },
+        { "all but one", { 0, 1, 2, 3, 5 }, IDYES,
+          { "Are you sure you want to remove the selected search engine(s)?" }, { "Zeb" }, 1 },
+        { "answered no", { 1, 2 }, IDNO, { "Are you sure you want to remove the selected search engine(s)?" },
+          { "Orvik", "Pelton", "Pelton", "Zeb", "Zeb", "Zeb" }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteMenuEngines({ "Zeb", "Pelton", "Zeb", "Pelton", "Orvik", "Zeb" });
+        ui.ClearBoxes();
+        ui.AnswerBoxes({ c.answer });
+        const std::string before = Bytes(EngineSelection());
+        ui.Sheet(kSheet)
+            .Page(kEngines)
+            .SelectRows(IDC_ENGINES_SELECTED, c.rows)
+            .Press(IDC_ENGINES_REMOVE)
+            .Do([&](HWND page) { EXPECT_EQ(c.left, ListRows(page, IDC_ENGINES_SELECTED)); })
+            .SheetButton(PSBTN_OK);
+
+        EXPECT_EQ(c.result, ShowPreferences(nullptr));
+        std::vector<std::string> texts;
+        for (const CaughtBox& box : ui.Boxes())
+            texts.push_back(box.text);
+        EXPECT_EQ(c.message, texts);
+        EXPECT_EQ((UINT)MB_ICONWARNING, ui.Boxes().at(0).icon);
+        if (c.result) {
+            EXPECT_EQ(c.left, Lines(EngineSelection()));
+        } else {
+            EXPECT_EQ(before, Bytes(EngineSelection()));
+        }
+    }
+}
+
+// A selection that cannot be written is not reported as written, and the
+// user's previous selection stays whole.
+TEST_F(Preferences, SelectionThatCannotBeWrittenIsNotReportedAndTheOldFileStays)
+{
+    ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
+    ASSERT_TRUE(CreateDirectoryA((EngineSelection() + ".tmp").c_str(), nullptr));
+    ui.Sheet(kSheet).Page(kEngines).Press(IDC_ENGINES_ADD_ALL).SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ("Zeb\nPelton\n", Bytes(EngineSelection()));
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(Preferences, ShowsItsPagesAndOnlyTheDefaultSkin)
+{
+    ui.Sheet(kSheet)
+        .Do([](HWND page) {
+            HWND sheet = GetParent(page);
+            EXPECT_EQ(0, GetWindowLongA(sheet, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+            HWND tabs = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
+            std::vector<std::string> titles;
+            for (int i = 0; i < (int)SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0); ++i) {
+                char text[64] = "";
+                TCITEMA item = {};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessageA(tabs, TCM_GETITEMA, i, (LPARAM)&item);
+                titles.push_back(text);
+            }
+            EXPECT_EQ((std::vector<std::string>{ " General ", " Search Engines ", " Categories ", " Skins " }), titles);
+        })
+        .Page(kSkins)
+        .Do([](HWND page) {
+            EXPECT_EQ("Default", ShownText(page, IDC_SKINS_LIST));
+            EXPECT_EQ(1, SendDlgItemMessageA(page, IDC_SKINS_LIST, CB_GETCOUNT, 0, 0));
+        })
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+}
+
+// The context-help bit goes from the style word of either template form,
+// and nothing else changes; other notifications change nothing.
+TEST(PropSheetCallbackTemplates, ClearsTheContextHelpStyleOnly)
+{
+    const DWORD style = DS_CONTEXTHELP | DS_MODALFRAME | WS_POPUP | WS_CAPTION;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_RTLREADING;  // the help bit's value in another word
+    BYTE plain[32];
+    memset(plain, 0xA5, sizeof plain);
+    memcpy(plain, &style, 4);
+    memcpy(plain + 4, &exStyle, 4);
+    BYTE extended[32];
+    memset(extended, 0xA5, sizeof extended);
+    const WORD head[] = { 1, 0xFFFF };
+    memcpy(extended, head, 4);
+    memcpy(extended + 4, &style, 4);  // the help identifier, holding the bit as well
+    memcpy(extended + 8, &exStyle, 4);
+    memcpy(extended + 12, &style, 4);
+    const struct {
+        const char* name;
+        BYTE* bytes;
+        UINT message;
+        int styleAt;  // -1: nothing changes
+    } cases[] = {
+        { "plain", plain, PSCB_PRECREATE, 0 },
+        { "extended", extended, PSCB_PRECREATE, 12 },
+        { "plain, initialised", plain, PSCB_INITIALIZED, -1 },
+        { "extended, initialised", extended, PSCB_INITIALIZED, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE copy[32];
+        memcpy(copy, c.bytes, sizeof copy);
+        EXPECT_EQ(1, PropSheetCallback(nullptr, c.message, (LPARAM)copy));
+        BYTE expected[32];
+        memcpy(expected, c.bytes, sizeof expected);
+        if (c.styleAt >= 0) {
+            DWORD cleared = style & ~(DWORD)DS_CONTEXTHELP;
+            memcpy(expected + c.styleAt, &cleared, 4);
+        }
+        EXPECT_EQ(0, memcmp(expected, copy, sizeof copy));
+    }
+}
+
+// Restoring copies the stock file over the category's; a category the
+// Index lists already (in any case) leaves "index.txt" alone, a missing
+// one is added at its end.
+TEST_F(PreferencesCategories, RestoreCategoryCopiesAndAddsOnlyWhatIsMissing)
+{
+    ui.AnswerBoxes({ IDYES, IDYES });
+    ui.Sheet(kSheet)
+        .Page(kCategories)
+        .Do([](HWND page) {
+            EXPECT_EQ((std::vector<std::string>{ "Hobbies", "News", "Sports" }), ListRows(page, IDC_STOCK_LIST));
+            EXPECT_FALSE(IsEnabled(page, IDC_STOCK_RESTORE));
+        })
+        .SelectRows(IDC_STOCK_LIST, { 1 })
+        .Do([](HWND page) { EXPECT_TRUE(IsEnabled(page, IDC_STOCK_RESTORE)); })
+        .Press(IDC_STOCK_RESTORE)
+        .Do([&](HWND) {
+            EXPECT_EQ((std::vector<Site>{ Stock("News") }), install.ReadCollection(CategoryOf("news")));
+            EXPECT_EQ("news\nTravel\n", Bytes(IndexFile()));
+        })
+        .SelectRows(IDC_STOCK_LIST, { 0 })
+        .Press(IDC_STOCK_RESTORE)
+        .SheetButton(PSBTN_CANCEL);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ((std::vector<std::string>{ "news", "Travel", "Hobbies" }), Lines(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ Stock("Hobbies") }), install.ReadCollection(CategoryOf("Hobbies")));
+    ASSERT_EQ(2u, ui.Boxes().size());
+    EXPECT_EQ("Restoring a category will override all individually selected Web Sites for this category. Are you sure?",
+              ui.Boxes()[0].text);
+    EXPECT_EQ("Restore Category", ui.Boxes()[0].caption);
+    EXPECT_EQ(IDNO, ui.Boxes()[0].defaultButton);
+}
+
+// Several chosen at once are taken from the last to the first.
+TEST_F(PreferencesCategories, RestoreAllAndSeveralChosenAtOnce)
+{
+    static const struct {
+        const char* name;
+        int button;
+        std::vector<int> rows;
+        std::vector<std::string> index;
+        const char* question;
+    } cases[] = {
+        { "all", IDC_STOCK_RESTORE_ALL, {}, { "news", "Travel", "Hobbies", "Sports" },
+          "Restore ALL Categories" },
+        { "two chosen", IDC_STOCK_RESTORE, { 0, 2 }, { "news", "Travel", "Sports", "Hobbies" }, "Restore Category" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(IndexFile(), "news\nTravel\n"));
+        ui.ClearBoxes();
+        ui.AnswerBoxes({ IDYES });
+        UiScript& script = ui.Sheet(kSheet).Page(kCategories);
+        if (!c.rows.empty())
+            script.SelectRows(IDC_STOCK_LIST, c.rows);
+        script.Press(c.button).SheetButton(PSBTN_OK);
+
+        EXPECT_EQ(0, ShowPreferences(nullptr));
+        EXPECT_EQ(c.index, Lines(IndexFile()));
+        ASSERT_EQ(1u, ui.Boxes().size());
+        EXPECT_EQ(c.question, ui.Boxes()[0].caption);
+        for (const char* name : { "Sports", "Hobbies" })
+            EXPECT_EQ((std::vector<Site>{ Stock(name) }), install.ReadCollection(CategoryOf(name))) << name;
+    }
+}
+
+TEST_F(PreferencesCategories, AnsweringNoRestoresNothing)
+{
+    const std::string before = Bytes(CategoryFile("news"));
+    ui.AnswerBoxes({ IDNO, IDNO });
+    ui.Sheet(kSheet)
+        .Page(kCategories)
+        .Press(IDC_STOCK_RESTORE_ALL)
+        .SelectRows(IDC_STOCK_LIST, { 0, 1, 2 })
+        .Press(IDC_STOCK_RESTORE)
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ("news\nTravel\n", Bytes(IndexFile()));
+    EXPECT_EQ(before, Bytes(CategoryFile("news")));
+    EXPECT_FALSE(FileExists(CategoryFile("Hobbies")));
+    EXPECT_EQ(2u, ui.Boxes().size());
+}
+
+// Without stock categories the page is empty and restoring changes nothing.
+TEST_F(PreferencesCategories, NoStockFolderGivesAnEmptyPage)
+{
+    for (const char* name : { "Sports", "News", "Hobbies" })
+        ASSERT_TRUE(DeleteFileA((StockFolder() + name + ".vlx").c_str()));
+    ASSERT_TRUE(RemoveDirectoryA(StockFolder().c_str()));
+    ui.AnswerBoxes({ IDYES, IDYES });
+    ui.Sheet(kSheet)
+        .Page(kCategories)
+        .Do([](HWND page) { EXPECT_TRUE(ListRows(page, IDC_STOCK_LIST).empty()); })
+        .Press(IDC_STOCK_RESTORE_ALL)
+        .Press(IDC_STOCK_RESTORE)
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ("news\nTravel\n", Bytes(IndexFile()));
+}
+
+// "index.txt" that cannot be rewritten is reported, and stays whole; the
+// copied category files stay.
+TEST_F(PreferencesCategories, IndexThatCannotBeRewrittenIsReportedAndStaysWhole)
+{
+    ASSERT_TRUE(CreateDirectoryA((IndexFile() + ".tmp").c_str(), nullptr));
+    ui.AnswerBoxes({ IDYES });
+    ui.Sheet(kSheet).Page(kCategories).Press(IDC_STOCK_RESTORE_ALL).SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    ASSERT_EQ(2u, ui.Boxes().size());
+    EXPECT_EQ("Velsor is unable to update your index.", ui.Boxes()[1].text);
+    EXPECT_EQ("Notice", ui.Boxes()[1].caption);
+    EXPECT_EQ((UINT)MB_ICONWARNING, ui.Boxes()[1].icon);
+    EXPECT_EQ("news\nTravel\n", Bytes(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ Stock("Sports") }), install.ReadCollection(CategoryOf("Sports")));
+}
+
+// A stock file that cannot be copied is passed over without a word; its
+// name still joins the Index.
+TEST_F(PreferencesCategories, StockFileThatCannotBeCopiedIsPassedOver)
+{
+    ASSERT_TRUE(CreateDirectoryA(CategoryFile("Hobbies").c_str(), nullptr));
+    ui.AnswerBoxes({ IDYES });
+    ui.Sheet(kSheet).Page(kCategories).Press(IDC_STOCK_RESTORE_ALL).SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    EXPECT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ((std::vector<std::string>{ "news", "Travel", "Hobbies", "Sports" }), Lines(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ Stock("Sports") }), install.ReadCollection(CategoryOf("Sports")));
+}
