@@ -223,11 +223,13 @@ private:
     void CollectAfterShow();
     int CheckLocationChange(int refresh);
     void RefreshBody();
+    void TellAFriend(int wholePage);
     void PromptNewVersion();
     void CloseBar();
 
     // Commands and menus.
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnWorkerDone(int id, int status);
     void RunCommand(int id);
     CString TargetText();
     void DeleteSavedSearch();

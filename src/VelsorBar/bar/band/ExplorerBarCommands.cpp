@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Settings.h"
 #include "band/BarCommandIds.h"
+#include "dialogs/AboutDialog.h"
 #include "kit/ComText.h"
 
 namespace {
@@ -33,11 +34,19 @@ CString CExplorerBar::TargetText()
     return address;
 }
 
-LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM)
+// The workers' completions come first: they are handled whatever the
+// browsers, so that the job is let go and the next check can start.
+LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (!m_hostedBrowser || !m_mainBrowser || !m_controller || !HasSettings())
+    if (!m_controller || !HasSettings())
         return 0;
     const int id = LOWORD(wParam);
+    if (id == kCmdAutoCheckDone || id == kCmdPatchDownloaded || id == kCmdManualCheckDone) {
+        OnWorkerDone(id, static_cast<int>(lParam));
+        return 0;
+    }
+    if (!m_hostedBrowser || !m_mainBrowser)
+        return 0;
     if (id >= kCmdFirstEngine && id <= kCmdLastEngine) {
         m_controller->SetCurrentEngine(id - kCmdFirstEngine);
         if (m_engineMenuQuery)
@@ -59,6 +68,34 @@ LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM)
     return 0;
 }
 
+void CExplorerBar::OnWorkerDone(int id, int status)
+{
+    CCollectionManager& view = *m_controller;
+    switch (id) {
+    case kCmdAutoCheckDone: {
+        const int result = view.OnUpdateCheckDone(status);
+        m_newVersionPending = result == 1;
+        m_patchPending = result == 2;
+        RefreshBody();
+        break;
+    }
+    case kCmdPatchDownloaded:
+        if (view.OnPatchDownloaded(status, GetBarMutex()))
+            CheckLocationChange(1);
+        else
+            RefreshBody();
+        break;
+    case kCmdManualCheckDone: {
+        const int result = view.OnManualCheckDone(status);
+        if (result == -1)
+            PromptNewVersion();
+        if (result != 1)
+            RefreshBody();
+        break;
+    }
+    }
+}
+
 void CExplorerBar::RunCommand(int id)
 {
     CCollectionManager& view = *m_controller;
@@ -66,6 +103,9 @@ void CExplorerBar::RunCommand(int id)
     case kCmdRefresh:
         RefreshBody();
         view.ReloadIndexAndHomepage();
+        break;
+    case kCmdTellAFriend:
+        TellAFriend(1);
         break;
     case kCmdOpenInNewWindow: {
         Bstr target = Bstr::FromAnsi(TargetText().Text());
@@ -101,6 +141,16 @@ void CExplorerBar::RunCommand(int id)
     }
     case kCmdToolbar:
         Settings().ToggleToolbar();
+        break;
+    case kCmdAbout:
+        CAboutDialog(m_barWindow).DoModal();
+        CheckLocationChange(1);
+        break;
+    case kCmdSendItem:
+        TellAFriend(0);
+        break;
+    case kCmdCheckForUpdates:
+        view.StartUpdateCheck(0);
         break;
     default:
         break;

@@ -178,8 +178,14 @@ HRESULT CExplorerBar::OnDocumentComplete(ScriptCall& call)
     VARIANT_BOOL busy = VARIANT_FALSE;
     if (SUCCEEDED(m_mainBrowser->get_Busy(&busy)) && busy != VARIANT_FALSE)
         return S_OK;
+    if (m_patchPending) {
+        m_patchPending = 0;
+        m_controller->StartPatchDownload(0);
+    }
+    m_controller->StartUpdateCheck(1);
     MutexTurn turn(m_barMutex.Get());
     m_lastURL = address;
+    m_controller->ReloadEnginesAfterPatch();
     int engine = 0;
     if (m_controller->FindEngineForURL(address.Text(), engine)) {
         CollectPage(address.Text(), engine, kCollectSearch);
@@ -253,6 +259,7 @@ HRESULT CExplorerBar::External(DISPID id, ScriptCall& call)
         call.ReturnInt(Settings().GetToolbar());
         return S_OK;
     case kSendPage:
+        TellAFriend(1);
         return S_OK;
     case kPressButton:
         return WithInt(call, [this](int button) {
@@ -276,10 +283,14 @@ HRESULT CExplorerBar::External(DISPID id, ScriptCall& call)
     case kRefresh:
         return S_OK;
     case kCheckForUpdates:
+        m_controller->StartUpdateCheckNow(Settings().GetClientId());
         RefreshBody();
         return S_OK;
     case kSendItem:
-        return WithInt(call, [this](int item) { SelectItem(item); });
+        return WithInt(call, [this](int item) {
+            SelectItem(item);
+            TellAFriend(0);
+        });
     default:
         return DISP_E_MEMBERNOTFOUND;
     }

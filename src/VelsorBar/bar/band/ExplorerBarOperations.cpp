@@ -185,6 +185,7 @@ int CExplorerBar::CheckLocationChange(int refresh)
         return 0;
     }
     m_lastURL = address;
+    m_controller->ReloadEnginesAfterPatch();
     int engine = 0;
     if (m_controller->FindEngineForURL(address.Text(), engine)) {
         CollectPage(address.Text(), engine, kCollectSearch);
@@ -225,6 +226,20 @@ void CExplorerBar::RefreshBody()
         frame->navigate(body.Get());
         return;
     }
+}
+
+// Mails the whole page (the product recommended) or the item selected; a
+// missing mail client is reported here, every other failure by the mail
+// operation itself.
+void CExplorerBar::TellAFriend(int wholePage)
+{
+    if (!m_hostedBrowser)
+        return;
+    const int sent = wholePage ? m_controller->StartTellAFriend()
+                               : m_controller->SendItemByMail(m_selectedItem, m_selectedImage.Text());
+    CMessages* catalogue = CMessages::Instance(NULL);
+    if (!sent && catalogue)
+        catalogue->MsgBox(Settings().GetBarWindow(), 15, 70, MB_ICONEXCLAMATION);
 }
 
 void CExplorerBar::PromptNewVersion()

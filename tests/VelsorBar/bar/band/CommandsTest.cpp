@@ -221,6 +221,7 @@ TEST_F(Commands, NothingWithoutTheBrowsers)
     SiteOptions options;
     options.serviceProvider = false;
     ASSERT_EQ(S_OK, Site(host.MakeSite(options)));
+    host.Page().ClearNavigations();
     Send(24);
     Send(701);
     EXPECT_EQ(0, settings->GetToolbar());
