@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the bar's two dialog pictures as 24-bit bitmaps beside this script:
+"""Draws the bar's dialog pictures as 24-bit bitmaps beside this script:
 
   EnginesUpdate.bmp  the engines-update prompt: a page of search results with
                      a download arrow over it
   Logo.bmp           the product logo: a magnifier over a grid of thumbnails
+  PatchPicture.bmp   the patch download's progress: a magnifier beside an
+                     arrow that points down into a tray
 
 Run it again after changing a picture and commit the bitmaps with it.
 """
@@ -20,6 +22,8 @@ SKY = (150, 196, 240)
 GREEN = (46, 160, 84)
 ORANGE = (240, 150, 40)
 GREY = (170, 178, 190)
+FACE = (240, 240, 240)
+DARK = (64, 64, 64)
 
 
 class Canvas:
@@ -114,6 +118,23 @@ def logo():
     c.save('Logo.bmp')
 
 
+def patch_picture():
+    c = Canvas(32, 32, FACE)
+    # The tray the arrow points into.
+    c.rect(3, 29, 29, 30, DARK)
+    c.rect(3, 24, 4, 30, DARK)
+    c.rect(28, 24, 29, 30, DARK)
+    # The arrow: a shaft and a head.
+    c.rect(20, 14, 24, 22, GREEN)
+    c.triangle_down(21.5, 21, 6, 6, GREEN)
+    # The magnifier to its upper left.
+    c.disc(11.5, 10.5, 7, NAVY, inner=5.5)
+    c.disc(11.5, 10.5, 5.4, SKY)
+    c.bar(6, 16, 1, 21, 2, ORANGE)
+    c.save('PatchPicture.bmp')
+
+
 if __name__ == '__main__':
     engines_update()
     logo()
+    patch_picture()

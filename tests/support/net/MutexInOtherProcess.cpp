@@ -12,8 +12,7 @@ std::string UniqueName(const char* what)
 {
     static LONG counter;
     char name[96];
-    snprintf(name, sizeof name, "velsor-test-%lu-%ld-%s", GetCurrentProcessId(), InterlockedIncrement(&counter),
-             what);
+    snprintf(name, sizeof name, "velsor-test-%lu-%ld-%s", GetCurrentProcessId(), InterlockedIncrement(&counter), what);
     return name;
 }
 

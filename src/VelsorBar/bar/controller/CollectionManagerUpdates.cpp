@@ -188,8 +188,8 @@ int CCollectionManager::OnManualCheckDone(int status)
             const CString installedPatch = ReadPatch(*settings, 1);
             m_lastPatch = installedPatch;
             const int server = atoi(job->GetLatestPatch());
-            if (server > atoi(installedPatch.Text()) && server > atoi(m_lastPatch.Text()) && !installedPatch.IsEmpty() &&
-                job->GetLatestPatch()[0] != '\0') {
+            if (server > atoi(installedPatch.Text()) && server > atoi(m_lastPatch.Text()) &&
+                !installedPatch.IsEmpty() && job->GetLatestPatch()[0] != '\0') {
                 m_lastPatch = job->GetLatestPatch();
                 mark = 2;
             }

@@ -54,8 +54,8 @@ int CHttpConnection::Connect()
     if (!m_hInternet)
         return 0;
     m_hConnection.Attach(InternetConnectA(m_hInternet.Get(), m_ServerHost.Text(),
-                                          static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL,
-                                          INTERNET_SERVICE_HTTP, 0, 0));
+                                          static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL, INTERNET_SERVICE_HTTP,
+                                          0, 0));
     return m_hConnection ? 1 : 0;
 }
 
@@ -63,8 +63,8 @@ int CHttpConnection::OpenRequest(const char* verb, const char* path)
 {
     if (!m_hConnection)
         return 0;
-    m_hRequest.Attach(HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags,
-                                       kRequestContext));
+    m_hRequest.Attach(
+        HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags, kRequestContext));
     return m_hRequest ? 1 : 0;
 }
 

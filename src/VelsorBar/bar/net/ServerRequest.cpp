@@ -51,8 +51,7 @@ int CServerRequest::CheckClient(const char* clientId, const char* version, int c
     return IsReplyOk(m_pReply) ? Ok : Refused;
 }
 
-int CServerRequest::CheckClientOn(const char* clientId, const char* version, int counter, const char* host,
-                                  int port)
+int CServerRequest::CheckClientOn(const char* clientId, const char* version, int counter, const char* host, int port)
 {
     m_ServerHost = host;
     m_nServerPort = port;

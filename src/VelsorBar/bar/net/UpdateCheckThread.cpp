@@ -63,16 +63,9 @@ int ConfiguredPort()
 }  // namespace
 
 CUpdateCheckThread::CUpdateCheckThread(HWND parent, const char* clientId, int checkCount, int commandId)
-    : WorkerJob(parent, commandId),
-      m_ClientId(clientId),
-      m_ServerHost(ConfiguredHost()),
-      m_nServerPort(ConfiguredPort()),
-      m_nImageFlag(-1),
-      m_nRedirectFlag(-1),
-      m_nCheckCount(checkCount),
-      m_nVersionFlag(0),
-      m_nBackupServerPort(80),
-      m_Request(m_ServerHost.Text(), m_nServerPort)
+    : WorkerJob(parent, commandId), m_ClientId(clientId), m_ServerHost(ConfiguredHost()),
+      m_nServerPort(ConfiguredPort()), m_nImageFlag(-1), m_nRedirectFlag(-1), m_nCheckCount(checkCount),
+      m_nVersionFlag(0), m_nBackupServerPort(80), m_Request(m_ServerHost.Text(), m_nServerPort)
 {
     CSettings* settings = CSettings::Instance();
     if (!settings)
@@ -94,8 +87,8 @@ int CUpdateCheckThread::Run()
     if (status < 0) {
         m_ServerHost = m_BackupServerHost;
         m_nServerPort = m_nBackupServerPort;
-        status = m_Request.CheckClientOn(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount,
-                                         m_ServerHost.Text(), m_nServerPort);
+        status = m_Request.CheckClientOn(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount, m_ServerHost.Text(),
+                                         m_nServerPort);
     }
     if (status != CServerRequest::Ok)
         return status;

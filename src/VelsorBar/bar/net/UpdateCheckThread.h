@@ -35,7 +35,7 @@ private:
     int m_nServerPort;
     CString m_ImageURL;
     CString m_RedirectURL;
-    int m_nImageFlag;     // -1 until the reply names an image server
+    int m_nImageFlag;  // -1 until the reply names an image server
     int m_nRedirectFlag;  // -1 until the reply names a redirect server
     int m_nCheckCount;
     CString m_LatestVersion;

@@ -25,8 +25,7 @@ DWORD WINAPI RunGuarded(LPVOID start)
 HMODULE ReferenceThisModule()
 {
     HMODULE module = NULL;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RunGuarded),
-                            &module))
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RunGuarded), &module))
         return NULL;
     return module;
 }

@@ -3,6 +3,7 @@
 // check answer leads to, when checks start, and the whole patch cycle.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <string.h>
 #include <time.h>
 
 #include <string>
@@ -93,6 +94,19 @@ protected:
         settings->m_nBackupServerPort = settings->m_nServerPort;
     }
 
+    // Checks go to target, which answers with the fields after an accepting
+    // "Velsor_id" unless they bring their own; NULL fields: to nobody.
+    void Answer(LoopbackServer& target, const char* fields)
+    {
+        if (!fields) {
+            PointAtNobody();
+            return;
+        }
+        const bool ownId = strncmp(fields, "Velsor_id", 9) == 0;
+        target.Script(ScriptedReply::Body(ownId ? fields : std::string("Velsor_id: 0\n") + fields));
+        PointAt(target);
+    }
+
     // "Update" as a number of days ago.
     void UpdateDaysAgo(long days)
     {
@@ -137,23 +151,22 @@ TEST_F(UpdatesTest, AutomaticCheckDecisions)
         const char* reply;  // NULL: no server answers
         const char* lastVersion;
         const char* lastPatch;
-        long updateDays;    // "Update" this many days ago
+        long updateDays;  // "Update" this many days ago
         int result;
         const char* lastVersionAfter;
         bool updateWritten;
         const char* shown;
     } cases[] = {
         { "newer version, not announced yet", "Vvid: 2.09@1002", "2.08", "1001", 0, 1, "2.09", true, "" },
-        { "newer version announced, days not passed: patch pending", "Vvid: 2.09@1002", "2.09", "1001", 0, 2,
-          "2.09", false, "" },
+        { "newer version announced, days not passed: patch pending", "Vvid: 2.09@1002", "2.09", "1001", 0, 2, "2.09",
+          false, "" },
         { "newer version announced, version days passed", "Vvid: 2.09@1002", "2.09", "1001", 8, 1, "2.09", true, "" },
         { "newer version announced, no patch: Update kept", "Vvid: 2.09@1000", "2.09", "1001", 0, 0, "2.09", false,
           "" },
         { "2.0800 is not newer than 2.08", "Vvid: 2.0800@1002", "2.08", "1001", 0, 2, "2.08", false, "" },
         { "empty LastVersion announces nothing", "Vvid: 2.09@1002", "", "1001", 0, 2, "", false, "" },
         { "missing LastVersion announces nothing", "Vvid: 2.09@1002", NULL, "1001", 0, 2, "<missing>", false, "" },
-        { "patch offered before, patch days not passed", "Vvid: 2.08@1002", "2.08", "1002", 0, 0, "2.08", false,
-          "" },
+        { "patch offered before, patch days not passed", "Vvid: 2.08@1002", "2.08", "1002", 0, 0, "2.08", false, "" },
         { "patch offered before, patch days passed", "Vvid: 2.08@1002", "2.08", "1002", 2, 2, "2.08", false, "" },
         { "server patch below the last offered", "Vvid: 2.08@1002", "2.08", "1005", 0, 0, "2.08", true, "" },
         { "no LastPatch: never scheduled", "Vvid: 2.08@1002", "2.08", NULL, 0, 0, "2.08", true, "" },
@@ -169,13 +182,7 @@ TEST_F(UpdatesTest, AutomaticCheckDecisions)
         Arrange("LastPatch", c.lastPatch);
         UpdateDaysAgo(c.updateDays);
         LoopbackServer own;
-        const std::string reply = c.reply && strncmp(c.reply, "Velsor_id", 9) == 0 ? c.reply
-                                                                                      : "Velsor_id: 0\n" + Or(c.reply, "");
-        own.Script(ScriptedReply::Body(reply));
-        if (c.reply)
-            PointAt(own);
-        else
-            PointAtNobody();
+        Answer(own, c.reply);
         catcher.Clear();
 
         CCollectionManager manager;
@@ -249,13 +256,7 @@ TEST_F(UpdatesTest, ManualCheckDecisions)
         Arrange("LastPatch", c.lastPatch);
         UpdateDaysAgo(0);
         LoopbackServer own;
-        const std::string reply = c.reply && strncmp(c.reply, "Velsor_id", 9) == 0 ? c.reply
-                                                                                      : "Velsor_id: 0\n" + Or(c.reply, "");
-        own.Script(ScriptedReply::Body(reply));
-        if (c.reply)
-            PointAt(own);
-        else
-            PointAtNobody();
+        Answer(own, c.reply);
         catcher.Clear();
 
         CCollectionManager manager;
@@ -266,12 +267,15 @@ TEST_F(UpdatesTest, ManualCheckDecisions)
         EXPECT_EQ(c.updateWritten, UpdateWritten()) << Product("Update");
         EXPECT_EQ(c.shown, Shown(catcher));
         if (!catcher.Boxes().empty() && catcher.Boxes()[0].isMessageBox) {
+            // "Could not login" warns; "the latest version" only tells.
             EXPECT_EQ("Notice", catcher.Boxes()[0].caption);
-            EXPECT_EQ(c.result < 0 || c.reply ? 0u : static_cast<UINT>(MB_ICONWARNING), catcher.Boxes()[0].icon);
+            EXPECT_EQ(c.reply ? 0u : static_cast<UINT>(MB_ICONWARNING), catcher.Boxes()[0].icon);
         }
-        EXPECT_EQ(c.reply && strncmp(c.reply, "Velsor_id", 9) != 0 ? 1 : 0, manager.GetCheckCount());
-        // A refused prompt starts no download.
-        EXPECT_EQ(1u, own.Requests().size() + (c.reply ? 0 : 1));
+        // Only an accepted check counts.
+        const bool accepted = c.reply && strncmp(c.reply, "Velsor_id", 9) != 0;
+        EXPECT_EQ(accepted ? 1 : 0, manager.GetCheckCount());
+        // The check's request alone: a refused prompt starts no download.
+        EXPECT_EQ(c.reply ? 1u : 0u, own.Requests().size());
     }
 }
 
@@ -353,8 +357,11 @@ protected:
         PointAt(server);
 
         ASSERT_TRUE(ReadFileBytes(BinPath("velsor_fake_updater.exe"), &updaterBytes));
-        newEngines.WriteEngines({ { { "url", "search.quarn.example/find" }, { "q", "q" }, { "name", "Quarn" },
-                                    { "root", "1" }, { "rtURL", "http://search.quarn.example/find?q=" } } });
+        newEngines.WriteEngines({ { { "url", "search.quarn.example/find" },
+                                    { "q", "q" },
+                                    { "name", "Quarn" },
+                                    { "root", "1" },
+                                    { "rtURL", "http://search.quarn.example/find?q=" } } });
         barMutexName = "velsor-test-bar-" + std::to_string(GetCurrentProcessId());
         barMutex = CreateMutexA(NULL, FALSE, barMutexName.c_str());
     }

@@ -45,7 +45,7 @@ TEST_F(UpdateCheckThreadTest, ReplyFields)
         const char* reply;
         const char* lastPatch;  // NULL: no "LastPatch"
         int status;
-        const char* image;      // "" when the reply names none
+        const char* image;  // "" when the reply names none
         const char* redirect;
         int hasVersion;
         const char* version;
@@ -140,9 +140,12 @@ TEST_F(UpdateCheckThreadTest, CompletionReachesThePumpedWindow)
         ScriptedReply reply;
         int status;
     } cases[] = {
-        { 255, ScriptedReply::Body("Velsor_id: 0\n"), 1 },  { 277, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
-        { 255, ScriptedReply::Body("Velsor_id: 2\n"), 0 },  { 277, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
-        { 255, ScriptedReply::Silence(), -1 },              { 277, ScriptedReply::Silence(), -1 },
+        { 255, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
+        { 277, ScriptedReply::Body("Velsor_id: 0\n"), 1 },
+        { 255, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
+        { 277, ScriptedReply::Body("Velsor_id: 2\n"), 0 },
+        { 255, ScriptedReply::Silence(), -1 },
+        { 277, ScriptedReply::Silence(), -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " / " + std::to_string(c.status));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "com/BarClassFactory.h"
 #include "com/ServerObjectCount.h"
 #include "process/WaitUntil.h"
 #include "system/TestFiles.h"
@@ -68,6 +69,7 @@ protected:
 
 TEST_F(WorkerJobTest, OwnerLeavingARunningJobLeavesItToItsThread)
 {
+    ASSERT_EQ(0, baseline) << "nothing else keeps the module";
     CommandWindow owner;
     GatedJob* job = new GatedJob(owner.Window(), gate, &deletions);
     ASSERT_EQ(1, job->Create());
@@ -77,10 +79,13 @@ TEST_F(WorkerJobTest, OwnerLeavingARunningJobLeavesItToItsThread)
     owner.Close();  // the owner and its window are gone
     EXPECT_EQ(0, deletions);
     EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
+    // The module must stay while the thread runs.
+    EXPECT_EQ(S_FALSE, CanUnloadServer());
 
     SetEvent(gate);
     ASSERT_TRUE(WaitForCount(baseline));
     EXPECT_EQ(1, deletions);
+    EXPECT_EQ(S_OK, CanUnloadServer());
 }
 
 TEST_F(WorkerJobTest, JobLeftBehindWhileItsWindowStaysStillReports)
@@ -174,7 +179,8 @@ TEST_F(WorkerJobTest, GuardedThreadKeepsItsModuleLoaded)
     const std::string path = BinPath("velsor_guard_probe.dll");
     HMODULE probe = LoadLibraryA(path.c_str());
     ASSERT_TRUE(probe != NULL) << path;
-    auto start = reinterpret_cast<HANDLE (*)(HANDLE)>(reinterpret_cast<void*>(GetProcAddress(probe, "StartProbeThread")));
+    auto start =
+        reinterpret_cast<HANDLE (*)(HANDLE)>(reinterpret_cast<void*>(GetProcAddress(probe, "StartProbeThread")));
     auto count = reinterpret_cast<LONG (*)()>(reinterpret_cast<void*>(GetProcAddress(probe, "ProbeObjectCount")));
     ASSERT_TRUE(start && count);
 
