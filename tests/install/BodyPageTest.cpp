@@ -5,6 +5,8 @@
 // the main page's script loads without an error.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+
 #include <string>
 #include <vector>
 
@@ -19,13 +21,20 @@ namespace {
 
 const char kPeltonPage[] = "http://search.pelton.example/pelton/query?p=red+car&b=10";
 
-// Text as the page must write it into HTML.
+// Text as the page must write it into HTML: markup characters escaped, a
+// character reference left as it is.
 std::string Html(const std::string& text)
 {
     std::string html;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const size_t name = i + 1 + (i + 1 < text.size() && text[i + 1] == '#' ? 1 : 0);
+        size_t end = name;
+        while (end < text.size() && (isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        const bool reference = c == '&' && end > name && end < text.size() && text[end] == ';';
         switch (c) {
-        case '&': html += "&amp;"; break;
+        case '&': html += reference ? "&" : "&amp;"; break;
         case '<': html += "&lt;"; break;
         case '>': html += "&gt;"; break;
         case '"': html += "&quot;"; break;
@@ -168,17 +177,39 @@ TEST_F(BodyPage, WritesEachModesHeadingAndCollection)
     }
 }
 
-TEST_F(BodyPage, EscapesTheUsersTextsAsHtml)
+// Markup in a title or description is shown, not run (the bar's page can
+// call the bar); character references of engine pages still show as the
+// characters they name.
+TEST_F(BodyPage, EscapesMarkupButKeepsCharacterReferences)
 {
-    install.WriteCollection("db\\homepage.vlx", { { "http://www.fish.example/?a=1&b=\"2\"", "http://www.fish.example/",
-                                                     "Fish & <Chips>", "Served \"hot\" <b>now</b>", "" } });
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        { "Fish & <Chips>", "Fish &amp; &lt;Chips&gt;" },
+        { "<script>external.SendPage()</script>", "&lt;script&gt;external.SendPage()&lt;/script&gt;" },
+        { "Hedges &amp; roses &#8211; cut", "Hedges &amp; roses &#8211; cut" },
+        { "AT&T; &; &#; &x", "AT&T; &amp;; &amp;#; &amp;x" },
+        { "Served <b>now</b>", "Served &lt;b&gt;now&lt;/b&gt;" },
+    };
+    std::vector<::Site> sites;
+    for (const auto& c : cases)
+        sites.push_back({ "http://www.fish.example/", "http://www.fish.example/", c.text, c.text, "" });
+    install.WriteCollection("db\\homepage.vlx", sites);
     OpenBar();
     ASSERT_EQ(S_OK, answers->Run(L"external.SetMode('Homepage');"));
     const std::string written = BodyWritten();
-    ExpectInOrder(written, { "<span class=\"title\">", "Fish &amp; &lt;Chips&gt;</span>",
-                             "<div class=\"text\">Served  hot  &lt;b&gt;now&lt;/b&gt;</div>" });
-    EXPECT_EQ(std::string::npos, written.find("<Chips>"));
-    EXPECT_EQ(std::string::npos, written.find("<b>now"));
+    std::vector<std::string> expected;
+    for (int i = 0; i < static_cast<int>(sizeof cases / sizeof cases[0]); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_EQ(cases[i].written, Html(cases[i].text));
+        // The bar gives the title cut to the width of a thumbnail.
+        expected.push_back("<span class=\"title\">" + Html(ItemAnswer(L"GetTitle", i)) + "</span>");
+        expected.push_back(std::string("<div class=\"text\">") + cases[i].written + "</div>");
+    }
+    ExpectInOrder(written, expected);
+    EXPECT_EQ(std::string::npos, written.find("<script>"));
+    EXPECT_EQ(std::string::npos, written.find("<b>"));
 }
 
 TEST_F(BodyPage, MainPageScriptLoadsWithoutAnError)
