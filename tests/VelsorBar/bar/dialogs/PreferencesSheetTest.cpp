@@ -186,6 +186,22 @@ TEST_F(Preferences, UpdateBoxAndTheApplyButton)
     EXPECT_EQ("Yes", Product("Auto"));
 }
 
+// The box starts from the setting (unlike the engines-update prompt's),
+// and a click flips it.
+TEST_F(Preferences, UpdateBoxStartsFromTheSetting)
+{
+    (*settings)->SetAutoUpdate(1);
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Do([](HWND page) { EXPECT_TRUE(IsChecked(page, IDC_ENGINES_AUTO)); })
+        .Tick(IDC_ENGINES_AUTO, false)
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ("No", Product("Auto"));
+    EXPECT_EQ(0, (*settings)->GetAutoUpdate());
+}
+
 TEST_F(Preferences, CancelWritesNothing)
 {
     ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
