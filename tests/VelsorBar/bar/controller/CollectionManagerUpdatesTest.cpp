@@ -516,6 +516,48 @@ TEST_F(PatchCycleTest, RefusedPromptRemembersThePatchAndStartsNothing)
     EXPECT_EQ(2u, server.Requests().size());
 }
 
+// The prompt is modal: while it is up the browser goes on (pages complete,
+// the bar's page asks for a check). Nothing else starts meanwhile, so no
+// check's completion can later meet the patch job, or a job of its own that
+// is still running.
+TEST_F(PatchCycleTest, NothingStartsWhileThePromptIsUp)
+{
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    for (bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "prompt answered" : "prompt refused");
+        Arrange("LastPatch", "1001");
+        catcher.Clear();
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        std::vector<int> started;
+        catcher.SetDialogHandler([&](HWND dialog) {
+            char caption[64] = "";
+            GetWindowTextA(dialog, caption, sizeof caption);
+            if (strcmp(caption, "Velsor Engines update") == 0) {
+                started = { manager.StartUpdateCheckNow(kClient), manager.StartUpdateCheck(0),
+                            manager.StartPatchDownload(1) };
+            }
+            PostMessageA(dialog, WM_COMMAND, accept ? IDOK : IDCANCEL, 0);
+        });
+        const size_t before = server.Requests().size();
+        CheckAndDownload(manager, 0, ScriptedReply::Body(accept ? updaterBytes : "Velsor_id: 0\n"));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), started);
+        EXPECT_EQ(accept ? "[Velsor Engines update]|[Updating Search Engines]" : "[Velsor Engines update]",
+                  Shown(catcher));
+        // The check, and the download when the prompt was answered.
+        EXPECT_EQ(before + (accept ? 2 : 1), server.Requests().size());
+        if (accept) {
+            EXPECT_EQ(1, Downloaded(manager));
+            EXPECT_EQ("1002", Product("Patch"));
+        } else {
+            EXPECT_EQ(nullptr, manager.GetWorker());
+        }
+        MSG msg;
+        EXPECT_FALSE(owner.WaitCommand(200, &msg)) << "a completion came: " << msg.wParam;
+        Arrange("Patch", "1000");
+    }
+}
+
 TEST_F(PatchCycleTest, DownloadInAnotherProcessRefusesTheSecond)
 {
     MutexInOtherProcess other(CPatchDownloadThread::kUpdatesMutexName);
