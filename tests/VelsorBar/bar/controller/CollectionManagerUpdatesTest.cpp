@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "com/ServerObjectCount.h"
 #include "controller/CollectionManager.h"
 #include "install/InstallFolder.h"
 #include "net/LoopbackServer.h"
@@ -191,6 +192,11 @@ TEST_F(UpdatesTest, AutomaticCheckDecisions)
         EXPECT_EQ(c.lastVersionAfter, Product("LastVersion"));
         EXPECT_EQ(c.updateWritten, UpdateWritten()) << Product("Update");
         EXPECT_EQ(c.shown, Shown(catcher));
+        for (const CaughtBox& box : catcher.Boxes()) {
+            EXPECT_EQ("Notice", box.caption);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.icon);
+            EXPECT_EQ(owner.Window(), box.owner);
+        }
         EXPECT_EQ(1, manager.GetCheckCount());
         // Nothing of this is written by the automatic check itself.
         EXPECT_EQ("1000", Product("Patch"));
@@ -269,7 +275,9 @@ TEST_F(UpdatesTest, ManualCheckDecisions)
         if (!catcher.Boxes().empty() && catcher.Boxes()[0].isMessageBox) {
             // "Could not login" warns; "the latest version" only tells.
             EXPECT_EQ("Notice", catcher.Boxes()[0].caption);
+            EXPECT_EQ("OK", catcher.Boxes()[0].buttons);
             EXPECT_EQ(c.reply ? 0u : static_cast<UINT>(MB_ICONWARNING), catcher.Boxes()[0].icon);
+            EXPECT_EQ(owner.Window(), catcher.Boxes()[0].owner);
         }
         // Only an accepted check counts.
         const bool accepted = c.reply && strncmp(c.reply, "Velsor_id", 9) != 0;
@@ -328,6 +336,7 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
 {
     HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
     server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n").HeldBy(gate));
+    const LONG baseline = ServerObjectCount.Value();
     {
         CCollectionManager manager;
         manager.SetOwnerWindow(owner.Window());
@@ -335,9 +344,12 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
         ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
     }
     owner.Close();
+    // The module stays while the left job's thread runs.
+    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
     SetEvent(gate);
-    // The job's thread ends on its own and takes the job with it.
-    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return settings->m_nCurServerPort == server.Port(); }));
+    // The job's thread ends on its own, once it has deleted the job.
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+    EXPECT_EQ(server.Port(), settings->m_nCurServerPort);
     CloseHandle(gate);
 }
 
