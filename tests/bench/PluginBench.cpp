@@ -10,18 +10,21 @@
 //   1 MB     the 100 results in a page of about 1 MB (library kept loaded);
 // and then loads and unloads the library many times, printing the free TLS
 // indexes and the heap bytes in use (C runtime heap, process heap) before
-// and after. Figures are in milliseconds.
+// and after. Cycling stops early, and says after how many cycles, once fewer
+// than 16 TLS indexes are left: a runtime that keeps one per load would
+// otherwise abort the process. Figures are in milliseconds.
 //
-//   build/wine-run build/bin/plugin_bench.exe [runs] [cycles]
+//   build/wine-run build/bin/plugin_bench.exe [runs] [cycles] [plug-in]
 //
-// runs defaults to 200, cycles to 10000. Run it on a quiet machine: other
-// load raises every figure.
+// runs defaults to 200, cycles to 10000; a plug-in name measures that one
+// alone. Run it on a quiet machine: other load raises every figure.
 #include <windows.h>
 #include <mshtml.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@
 namespace {
 
 const size_t kPageSize = 64 * 1024;
+const int kFewestTlsIndexes = 16;
 const size_t kLargePageSize = 1000 * 1024;
 
 // Page furniture around the results: navigation and footer links, a search
@@ -188,6 +192,7 @@ struct Figures {
     double large = 0;
     ProcessFootprint before;
     ProcessFootprint after;
+    int cycles = 0;
 };
 
 Figures Measure(const EngineSample& sample, int runs, int cycles)
@@ -221,7 +226,13 @@ Figures Measure(const EngineSample& sample, int runs, int cycles)
     const std::string path = LibraryPath(sample);
     figures.load = MedianOf(runs, [&] { FreeLibrary(LoadLibraryA(path.c_str())); });
     figures.before = ProcessFootprint::Now();
-    for (int i = 0; i < cycles; ++i) {
+    int freeIndexes = figures.before.freeTlsIndexes;
+    for (; figures.cycles < cycles; ++figures.cycles) {
+        // Counted every hundred cycles, and every cycle once they run short.
+        if (figures.cycles % 100 == 0 || freeIndexes < 8 * kFewestTlsIndexes)
+            freeIndexes = FreeTlsIndexes();
+        if (freeIndexes < kFewestTlsIndexes)
+            break;
         HMODULE cycled = LoadLibraryA(path.c_str());
         if (!cycled)
             break;
@@ -237,16 +248,19 @@ int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(atoi(argv[1]), 1) : 200;
     int cycles = argc > 2 ? std::max(atoi(argv[2]), 0) : 10000;
+    const char* only = argc > 3 ? argv[3] : nullptr;
     // The library every plug-in imports stays loaded, as in the browser.
     LoadLibraryA(BinPath("VelsorBar.dll").c_str());
     printf("median of %d runs, ms; %d load/unload cycles\n", runs, cycles);
-    printf("%-9s %5s %5s %7s %7s %7s %8s %7s  %-11s %-17s %-17s\n", "plug-in", "KB", "items", "full", "loaded",
-           "load", "nested", "1 MB", "free TLS", "C heap bytes", "process heap");
+    printf("%-9s %5s %5s %7s %7s %7s %8s %7s %6s  %-11s %-19s %-19s\n", "plug-in", "KB", "items", "full",
+           "loaded", "load", "nested", "1 MB", "cycles", "free TLS", "C heap bytes", "process heap");
     for (const EngineSample& sample : EngineSamples()) {
+        if (only && _stricmp(only, sample.name) != 0)
+            continue;
         Figures f = Measure(sample, runs, cycles);
-        printf("%-9s %5u %5d %7.2f %7.2f %7.2f %8.2f %7.2f  %4d->%-5d %7u->%-8u %7u->%-8u\n", sample.name,
+        printf("%-9s %5u %5d %7.2f %7.2f %7.2f %8.2f %7.2f %6d  %4d->%-5d %8u->%-9u %8u->%-9u\n", sample.name,
                static_cast<unsigned>(f.pageBytes / 1024), f.items, f.full, f.loaded, f.load, f.nested, f.large,
-               f.before.freeTlsIndexes, f.after.freeTlsIndexes, static_cast<unsigned>(f.before.heapBytes),
+               f.cycles, f.before.freeTlsIndexes, f.after.freeTlsIndexes, static_cast<unsigned>(f.before.heapBytes),
                static_cast<unsigned>(f.after.heapBytes), static_cast<unsigned>(f.before.processHeapBytes),
                static_cast<unsigned>(f.after.processHeapBytes));
         fflush(stdout);

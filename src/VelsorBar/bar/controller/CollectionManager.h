@@ -19,6 +19,7 @@
 
 class CCollectionList;
 class CIndexCollection;
+class CObjectURL;
 class CParseCollection;
 class WorkerJob;
 
@@ -179,8 +180,40 @@ public:
     // Rereads "engines.cfg" once "Patch" differs from the level at start.
     void ReloadEnginesAfterPatch();
 
-private:
+    // Editing the user's collections (CollectionManagerEditing.cpp). Each
+    // asks through its dialog (parent: the window of the command) and writes
+    // the file it changed at once; a file that cannot be written is reported
+    // and the change stays in memory.
+    // The current collection as a saved search under a name the user
+    // chooses; "No Data To Save." without items.
+    void SaveCurrent(HWND parent);
+    // 1 when a saved search was opened; the view then shows it (mode 4).
+    int OpenSavedSearch(HWND parent);
+    // The Homepage made afresh from its file.
     void LoadHomepage();
+    // The organisers' results: 1 when the user left with OK.
+    int OrganizeHomepage(HWND parent);
+    int OrganizeIndex(HWND parent);
+    // A copy of item i of the current collection, as the user edits it,
+    // added to the Homepage or to an Index category: 1 when added.
+    int AddItemToHomepage(int i);
+    int AddItemToIndex(int i);
+    // The page shown in the browser added to the Homepage (mode 3) or to a
+    // category (mode 2): 1 when added; 0 in the other modes.
+    int AddSite(const char* address, const char* title);
+    // Item i of the collection of the kind deleted after confirmation; only
+    // the Homepage and the category shown, which have a file: 1 when deleted.
+    int DeleteItem(int kind, int i);
+    // Item i edited: 1 when changed. Kinds without a file keep the change
+    // in memory.
+    int EditItem(int kind, int i);
+
+    // The Preferences sheet, owned by the owner window; afterwards the
+    // engines and the Index categories are read again (the category number
+    // shown stays), as the sheet may have changed them.
+    void RunPreferences();
+
+private:
     void LoadEngines();
     // Rereads "index.txt" and shows the category number shown before.
     void ReloadIndex();
@@ -189,6 +222,11 @@ private:
     // when there are none.
     void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
+    int AddToHomepage(std::unique_ptr<CObjectURL> site);
+    // Where the Index, read again, lists the category the add-to-index
+    // dialog chose (its number and name); -1 when it does not.
+    int ListedCategory(int category, const CString& name);
+    int AddToCategory(int category, std::unique_ptr<CObjectURL> site);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
     // The collection becomes the newest entry of the history, which owns it

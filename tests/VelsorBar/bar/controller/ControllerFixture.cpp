@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "html/HtmlSelection.h"
+
 void ControllerFixture::SetUp()
 {
     InstallFixture::SetUp();
@@ -40,9 +42,31 @@ int ControllerFixture::Search(CCollectionManager& manager, int engine, const std
     return result;
 }
 
+int ControllerFixture::CollectLinks(CCollectionManager& manager, const std::string& second)
+{
+    HtmlDocument page("<HTML><BODY><P>Links</P></BODY></HTML>", kLinksPage);
+    HtmlSelection selection(page);
+    selection.SelectText("<A href=\"http://www.first.example/\">one</A> <A href=\"" + second + "\">two</A>");
+    int result = manager.CollectVisualLinks(page.Document(), 0, kLinksPage);
+    EXPECT_TRUE(page.AllReleased());
+    return result;
+}
+
 std::string ControllerFixture::ItemText(CCollectionManager& manager, int field, int i)
 {
     CString text("0xdeadbeef");
     manager.GetItemText(field, i, text);
     return text.Text();
+}
+
+std::vector<std::string> ControllerFixture::MenuEntries(HMENU menu)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[100] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        const bool checked = (GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) != 0;
+        entries.push_back(std::string(text) + " " + std::to_string(GetMenuItemID(menu, i)) + (checked ? " checked" : ""));
+    }
+    return entries;
 }

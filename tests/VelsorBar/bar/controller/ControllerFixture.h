@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CString.h"
 #include "controller/CollectionManager.h"
@@ -30,6 +31,7 @@ protected:
     };
 
     static constexpr const char* kPeltonPage = "http://search.pelton.example/pelton/query?p=red+car&b=10";
+    static constexpr const char* kLinksPage = "http://www.site.example/a/page.html";
 
     void SetUp() override;
 
@@ -39,6 +41,13 @@ protected:
     // CollectSearchResults over a small page with that address; the page's
     // references must all come back.
     int Search(CCollectionManager& manager, int engine, const std::string& url);
+
+    // The links of a selection of two sites on kLinksPage become the links
+    // view: CollectVisualLinks's result.
+    int CollectLinks(CCollectionManager& manager, const std::string& second = "http://www.other.example/");
+
+    // The entries of a menu: "text id", and " checked" when checked.
+    static std::vector<std::string> MenuEntries(HMENU menu);
 
     // The text of GetItemText.
     static std::string ItemText(CCollectionManager& manager, int field, int i);

@@ -15,21 +15,8 @@
 
 namespace {
 
-const char kLinksPage[] = "http://www.site.example/a/page.html";
-
 class View : public ControllerFixture {
 protected:
-    // The links of a selection of two sites become the links view.
-    int CollectLinks(CCollectionManager& manager, const std::string& second = "http://www.other.example/")
-    {
-        HtmlDocument page("<HTML><BODY><P>Links</P></BODY></HTML>", kLinksPage);
-        HtmlSelection selection(page);
-        selection.SelectText("<A href=\"http://www.first.example/\">one</A> <A href=\"" + second + "\">two</A>");
-        int result = manager.CollectVisualLinks(page.Document(), 0, kLinksPage);
-        EXPECT_TRUE(page.AllReleased());
-        return result;
-    }
-
     // Two searches and two link collections: both histories stand at their
     // newest entry.
     void FillHistories(CCollectionManager& manager)
@@ -38,20 +25,6 @@ protected:
         ASSERT_EQ(1, Search(manager, kGeneric, ScriptedPage("generic", "second")));
         ASSERT_NE(0, CollectLinks(manager));
         ASSERT_NE(0, CollectLinks(manager, "http://www.third.example/"));
-    }
-
-    // The entries of a menu: text, id and whether checked.
-    static std::vector<std::string> MenuEntries(HMENU menu)
-    {
-        std::vector<std::string> entries;
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            char text[100] = "";
-            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-            const bool checked = (GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) != 0;
-            entries.push_back(std::string(text) + " " + std::to_string(GetMenuItemID(menu, i)) +
-                              (checked ? " checked" : ""));
-        }
-        return entries;
     }
 
     // The page address, as a Homepage loaded without its file takes it.

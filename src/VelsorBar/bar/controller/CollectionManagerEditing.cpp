@@ -1,0 +1,263 @@
+// Editing the user's own collections: the Homepage, the Visual Index
+// categories and saved searches. Each operation asks through its dialog,
+// changes the collection in memory and writes the collection file at once;
+// a file that cannot be written is reported by the collection files
+// themselves, and the previous file stays whole.
+#include "controller/CollectionManager.h"
+
+#include <string.h>
+
+#include <new>
+
+#include "IndexCollection.h"
+#include "ObjectURL.h"
+#include "ParseCollection.h"
+#include "Settings.h"
+#include "controller/Installation.h"
+#include "dialogs/AddToIndexDlg.h"
+#include "dialogs/EditItemDlg.h"
+#include "dialogs/CollectionFiles.h"
+#include "dialogs/ModalDialog.h"
+#include "dialogs/OrganizeCollectionDlg.h"
+#include "dialogs/OrganizeIndexDlg.h"
+#include "dialogs/PreferencesSheet.h"
+#include "dialogs/Prompts.h"
+#include "dialogs/SavedSearchDialog.h"
+
+namespace {
+
+enum {
+    kMsgNoDataToSave = 11,
+    kMsgSaveCaption = 12,
+    kMsgEditTitle = 23,
+    kMsgAddToHomepageTitle = 25,
+    kMsgOrganizeHomepageTitle = 26,
+    kMsgAddToIndexTitle = 28,
+    kMsgDeleteSite = 29,
+    kMsgIndexNotUpdated = 65,
+};
+
+HWND BarWindow()
+{
+    CSettings* settings = CSettings::Instance();
+    return settings != NULL ? settings->GetBarWindow() : NULL;
+}
+
+CObjectURL* ItemAt(CParseCollection* collection, int i)
+{
+    if (collection == NULL)
+        return NULL;
+    CObjectsList& list = collection->GetMembers();
+    CMemberURL* node = list.GetMember(i);
+    return node != NULL ? static_cast<CObjectURL*>(list.GetAt(node)) : NULL;
+}
+
+// A site added here: link and page address are the address given, and it
+// has no number.
+std::unique_ptr<CObjectURL> NewSite(const CString& address, const CString& name, const CString& description)
+{
+    return std::unique_ptr<CObjectURL>(new CObjectURL(address, name, address, description, CString()));
+}
+
+// What the dialogs are preset with from an item (its description with the
+// quotes blanked, as the view shows it).
+struct SitePreset {
+    explicit SitePreset(CObjectURL& item)
+        : address(item.GetURLStr()), name(item.GetHeaderTitleStr()), description(item.GetDescriptionStr())
+    {
+    }
+    const char* address;
+    const char* name;
+    const char* description;
+};
+
+}  // namespace
+
+void CCollectionManager::SaveCurrent(HWND parent)
+{
+    CParseCollection* current = GetCurrentCollection();
+    if (current == NULL || current->GetCount() < 1) {
+        ShowMessage(BarWindow(), kMsgNoDataToSave, kMsgSaveCaption, MB_OK);
+        return;
+    }
+    CSavedSearchDialog dialog(Installation::SaveFolder(), DialogModule(), parent);
+    if (dialog.DoModal(CSavedSearchDialog::SaveMode) != 1)
+        return;
+    current->Save(dialog.GetFilePath(), Installation::ProgramVersion());
+}
+
+int CCollectionManager::OpenSavedSearch(HWND parent)
+{
+    CSavedSearchDialog dialog(Installation::SaveFolder(), DialogModule(), parent);
+    if (dialog.DoModal(CSavedSearchDialog::OpenMode) != 1)
+        return 0;
+    std::unique_ptr<CParseCollection> loaded(new (std::nothrow) CParseCollection("LoadFromFile", eSaved));
+    if (!loaded)
+        return 0;
+    loaded->Load(dialog.GetFilePath(), Installation::ProgramVersion());
+    m_loaded = std::move(loaded);
+    m_mode = kLoad;
+    return 1;
+}
+
+int CCollectionManager::OrganizeHomepage(HWND parent)
+{
+    COrganizeCollectionDlg dialog(Installation::HomepageFile().Text(), parent, "Homepage",
+                                  MessageText(kMsgOrganizeHomepageTitle));
+    int result = dialog.DoModal();
+    if (result == 1)
+        LoadHomepage();
+    return result;
+}
+
+int CCollectionManager::OrganizeIndex(HWND parent)
+{
+    COrganizeIndexDlg dialog(Installation::IndexFolder(), parent);
+    int result = dialog.DoModal();
+    if (result == 1)
+        ReloadIndex();
+    return result;
+}
+
+int CCollectionManager::AddItemToHomepage(int i)
+{
+    CObjectURL* item = ItemAt(GetCurrentCollection(), i);
+    if (item == NULL)
+        return 0;
+    SitePreset preset(*item);
+    CString address, name, description;
+    if (EditItemDialog(MessageText(kMsgAddToHomepageTitle), m_owner, preset.address, preset.name, preset.description,
+                       address, name, description) != 1)
+        return 0;
+    return AddToHomepage(NewSite(address, name, description));
+}
+
+int CCollectionManager::AddItemToIndex(int i)
+{
+    CObjectURL* item = ItemAt(GetCurrentCollection(), i);
+    if (item == NULL)
+        return 0;
+    SitePreset preset(*item);
+    CString address, name, description, categoryName;
+    int category = 0;
+    int result = AddToIndexDialog(MessageText(kMsgAddToIndexTitle), m_owner, preset.address, preset.name,
+                                  preset.description, address, name, description, category, categoryName);
+    // The dialog may have made a category: the Index is read again either way.
+    ReloadIndex();
+    if (result != 1)
+        return 0;
+    return AddToCategory(ListedCategory(category, categoryName), NewSite(address, name, description));
+}
+
+int CCollectionManager::AddSite(const char* address, const char* title)
+{
+    CString link, name, description;
+    if (m_mode == kHomepage) {
+        int result = EditItemDialog(MessageText(kMsgAddToHomepageTitle), m_owner, address, title, NULL, link, name,
+                                    description);
+        if (result != 1)
+            return result;
+        return AddToHomepage(NewSite(link, name, description));
+    }
+    if (m_mode != kIndex)
+        return 0;
+    const int shown = m_index ? m_index->GetCurrentIdx() : 0;
+    int category = shown;
+    CString categoryName;
+    int result = AddToIndexDialog(MessageText(kMsgAddToIndexTitle), m_owner, address, title, NULL, link, name,
+                                  description, category, categoryName);
+    if (m_index)
+        m_index->Init();
+    SelectCategory(shown);
+    if (result != 1)
+        return result;
+    return AddToCategory(ListedCategory(category, categoryName), NewSite(link, name, description));
+}
+
+int CCollectionManager::DeleteItem(int kind, int i)
+{
+    CParseCollection* collection = GetCollection(kind);
+    CString path;
+    if (ItemAt(collection, i) == NULL || !GetCollectionFile(kind, path))
+        return 0;
+    if (!Confirmed(m_owner, kMsgDeleteSite, kNoticeCaption))
+        return 0;
+    collection->GetMembers().Remove(collection->GetMembers().GetMember(i));
+    collection->Save(path.Text(), Installation::ProgramVersion());
+    return 1;
+}
+
+int CCollectionManager::EditItem(int kind, int i)
+{
+    CParseCollection* collection = GetCollection(kind);
+    CObjectURL* item = ItemAt(collection, i);
+    if (item == NULL)
+        return 0;
+    SitePreset preset(*item);
+    CString address, name, description;
+    if (EditItemDialog(MessageText(kMsgEditTitle), m_owner, preset.address, preset.name, preset.description, address,
+                       name, description) != 1)
+        return 0;
+    item->SetHeaderTitle(name);
+    item->SetDescription(description);
+    item->SetLink(address);
+    item->SetURL(address);
+    // Only the Homepage and the category shown have a file; the other
+    // kinds keep the change in memory (an empty path writes nothing).
+    CString path;
+    GetCollectionFile(kind, path);
+    collection->Save(path.Text(), Installation::ProgramVersion());
+    return 1;
+}
+
+void CCollectionManager::RunPreferences()
+{
+    if (ShowPreferences(m_owner) == 1)
+        m_engines.Release();
+    LoadEngines();
+    ReloadIndex();
+}
+
+int CCollectionManager::AddToHomepage(std::unique_ptr<CObjectURL> site)
+{
+    if (!m_homepage)
+        return 0;
+    m_homepage->GetMembers().AddTail(site.release());
+    m_homepage->Save(Installation::HomepageFile().Text(), Installation::ProgramVersion());
+    return 1;
+}
+
+int CCollectionManager::ListedCategory(int category, const CString& name)
+{
+    if (!m_index)
+        return -1;
+    const char* listed = m_index->GetStr(category);
+    if (listed != NULL && strcmp(listed, name.Text()) == 0)
+        return category;
+    for (int i = 0; i < m_index->GetSize(); ++i) {
+        if (strcmp(m_index->GetStr(i), name.Text()) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CCollectionManager::AddToCategory(int category, std::unique_ptr<CObjectURL> site)
+{
+    // A category the Index does not list (one the dialog made but could not
+    // add to "index.txt") has no file the user could ever see.
+    if (category < 0) {
+        ShowFileError(m_owner, kMsgIndexNotUpdated);
+        return 0;
+    }
+    CString path = CollectionFilePath(Installation::IndexFolder(), m_index->GetStr(category));
+    if (category == m_index->GetCurrentIdx()) {
+        m_index->GetMembers().AddTail(site.release());
+        m_index->Save(path.Text(), Installation::ProgramVersion());
+        return 1;
+    }
+    CParseCollection other("Index", eSaved);
+    other.Load(path.Text(), Installation::ProgramVersion());
+    other.GetMembers().AddTail(site.release());
+    other.Save(path.Text(), Installation::ProgramVersion());
+    return 1;
+}

@@ -1,0 +1,594 @@
+// Editing the Homepage, the Index and saved searches through the dialogs,
+// driven headless, with the collection files read back afterwards.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "CollectionType.h"
+#include "ControllerFixture.h"
+#include "ObjectURL.h"
+#include "ParseCollection.h"
+#include "kit/UniqueHandle.h"
+#include "res/DialogIds.h"
+#include <commctrl.h>
+#include "ui/DialogState.h"
+#include "ui/UiDriver.h"
+
+namespace {
+
+const char kHomepage[] = "db\\homepage.vlx";
+const char kAddToHomepage[] = "Add to Homepage Collection";
+const char kAddToIndex[] = "Add to Index";
+const char kCannotSave[] = "Velsor is unable to save your file.";
+
+// A site as the bar adds one (link and address alike, no number), as its
+// file gives it back: an empty text reads as one blank.
+Site Added(const std::string& title, const std::string& address, const std::string& description)
+{
+    return { address, address, title, description.empty() ? " " : description, " " };
+}
+
+// The sites of the default installation, as their files give them back.
+Site Sample(const std::string& host, const std::string& title, const std::string& description)
+{
+    return Added(title, "http://" + host + "/", description);
+}
+
+std::vector<Site> DefaultHomepage()
+{
+    return { Sample("www.garden.example", "Garden Tools", "Tools for every garden"),
+             Sample("www.recipes.example", "Recipes", "Cooking at home"),
+             Sample("www.maps.example", "City Maps", "Maps of the old town") };
+}
+
+std::vector<Site> DefaultNews()
+{
+    return { Sample("www.daily.example", "Daily News", "The news of the day"),
+             Sample("www.weekly.example", "Weekly Review", "A week in review") };
+}
+
+std::string ScriptedSite(int k)
+{
+    return "http://site" + std::to_string(k) + ".scripted.test/page.html";
+}
+
+class Editing : public ControllerFixture {
+protected:
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const CaughtBox& box : ui.Boxes())
+            texts.push_back(box.caption + ": " + box.text);
+        return texts;
+    }
+
+    std::vector<std::string> ReadLines(const std::string& relative)
+    {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadFileLines(install.File(relative), &lines)) << relative;
+        return lines;
+    }
+
+    std::vector<std::string> IndexLines() { return ReadLines("db\\index\\index.txt"); }
+
+    // The file cannot be replaced: the temporary file the collection files
+    // are written through is taken by a folder.
+    void BlockWriting(const std::string& relative)
+    {
+        ASSERT_TRUE(CreateDirectoryA(install.File(relative + ".tmp").c_str(), NULL)) << relative;
+    }
+
+    std::string Bytes(const std::string& relative)
+    {
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(install.File(relative), &bytes)) << relative;
+        return bytes;
+    }
+
+    // The Homepage and the categories as installed, and one saved search
+    // "s" holding the Homepage's sites.
+    void ResetCollections()
+    {
+        const InstallLayout layout = InstallLayout::Default();
+        install.WriteIndex(layout.categories);
+        install.WriteCollection(kHomepage, layout.homepage);
+        install.WriteCollection("db\\save\\s.vlx", layout.homepage, "LoadFromFile");
+    }
+
+    // Every kind of collection held: a search, links, the saved search "s"
+    // opened, the category News; then the mode.
+    void HoldEveryKind(CCollectionManager& manager, int mode)
+    {
+        ShowSearch(manager);
+        ASSERT_NE(0, CollectLinks(manager));
+        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "s").Press(IDOK);
+        ASSERT_EQ(1, manager.OpenSavedSearch(nullptr));
+        manager.SelectCategory(0);
+        manager.SetMode(mode);
+        ui.ClearBoxes();
+    }
+
+    // The search of three scripted items is shown.
+    void ShowSearch(CCollectionManager& manager) { ASSERT_EQ(1, Search(manager, kThree, ScriptedPage("three", "red"))); }
+
+    UiDriver ui;
+};
+
+}  // namespace
+
+TEST_F(Editing, SavedSearchIsSavedAndOpened)
+{
+    CCollectionManager manager;
+    ShowSearch(manager);
+    ui.Dialog("Save").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+
+    manager.SaveCurrent(nullptr);
+
+    EXPECT_EQ(CCollectionManager::kSearch, manager.GetMode());
+    std::vector<Site> saved = install.ReadCollection("db\\save\\red cars.vlx");
+    ASSERT_EQ(3u, saved.size());
+    EXPECT_EQ((Site{ "http://click.scripted.test/go?to=site2", ScriptedSite(2), "Site 2", "About site 2", "2." }),
+              saved[1]);
+
+    ui.Dialog("Open").Do([](HWND dialog) { EXPECT_EQ("red cars", ShownText(dialog, IDC_SAVED_NAME)); }).Press(IDOK);
+    EXPECT_EQ(1, manager.OpenSavedSearch(nullptr));
+
+    EXPECT_EQ(CCollectionManager::kLoad, manager.GetMode());
+    CParseCollection* loaded = manager.GetCurrentCollection();
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(eSaved, loaded->GetType());
+    EXPECT_EQ(3, loaded->GetCount());
+    EXPECT_EQ(ScriptedSite(3), ItemText(manager, CCollectionManager::kPageURLField, 2));
+    EXPECT_STREQ(install.File("db\\save\\red cars.vlx").c_str(), loaded->GetLoadedName());
+    EXPECT_EQ(0u, ui.Boxes().size());
+
+    // Deleting the saved search shown removes its file; the view keeps it
+    // until it is cleared.
+    manager.DeleteLoadedFile();
+    EXPECT_FALSE(FileExists(install.File("db\\save\\red cars.vlx")));
+    EXPECT_EQ(loaded, manager.GetCurrentCollection());
+    EXPECT_EQ(1, manager.ClearCurrent());
+    EXPECT_EQ(nullptr, manager.GetCollection(CCollectionManager::kLoad));
+}
+
+TEST_F(Editing, OpenCancelledOrOfAnUnreadableFile)
+{
+    install.WriteCollection("db\\save\\first.vlx", { Added("One", "http://one.example/", "") }, "LoadFromFile");
+    ASSERT_TRUE(WriteFileBytes(install.File("db\\save\\broken.vlx"), ""));
+    CCollectionManager manager;
+    manager.SetModeHomepage();
+
+    ui.Dialog("Open").Press(IDCANCEL);
+    EXPECT_EQ(0, manager.OpenSavedSearch(nullptr));
+    EXPECT_EQ(CCollectionManager::kHomepage, manager.GetMode());
+    EXPECT_EQ(nullptr, manager.GetCollection(CCollectionManager::kLoad));
+
+    ui.Dialog("Open").SetText(IDC_SAVED_NAME, "first").Press(IDOK);
+    ASSERT_EQ(1, manager.OpenSavedSearch(nullptr));
+    EXPECT_EQ(1, manager.GetCurrentCollection()->GetCount());
+
+    // An empty file opens as an empty saved search in place of the other.
+    ui.Dialog("Open").SetText(IDC_SAVED_NAME, "broken").Press(IDOK);
+    ASSERT_EQ(1, manager.OpenSavedSearch(nullptr));
+    EXPECT_EQ(CCollectionManager::kLoad, manager.GetMode());
+    int count = -1;
+    EXPECT_EQ(0, manager.GetCount(count));
+}
+
+TEST_F(Editing, NothingToSaveOpensNoDialog)
+{
+    for (int mode : { 1, 0, 4, 7 }) {
+        SCOPED_TRACE(mode);
+        CCollectionManager manager;
+        manager.SetMode(mode);
+        ui.ClearBoxes();
+        manager.SaveCurrent(nullptr);
+        EXPECT_EQ((std::vector<std::string>{ "Save: No Data To Save." }), BoxTexts());
+    }
+}
+
+TEST_F(Editing, ItemAddedToTheHomepage)
+{
+    CCollectionManager manager;
+    ShowSearch(manager);
+    ui.Dialog(kAddToHomepage)
+        .Do([](HWND dialog) {
+            EXPECT_EQ(ScriptedSite(2), ShownText(dialog, IDC_SITE_URL));
+            EXPECT_EQ("Site 2", ShownText(dialog, IDC_SITE_NAME));
+            EXPECT_EQ("About site 2", ShownText(dialog, IDC_SITE_DESCRIPTION));
+        })
+        .SetText(IDC_SITE_NAME, "Second site")
+        .Press(IDOK);
+
+    EXPECT_EQ(1, manager.AddItemToHomepage(1));
+
+    std::vector<Site> expected = DefaultHomepage();
+    expected.push_back(Added("Second site", ScriptedSite(2), "About site 2"));
+    EXPECT_EQ(expected, install.ReadCollection(kHomepage));
+    EXPECT_EQ(4, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+    EXPECT_EQ(CCollectionManager::kSearch, manager.GetMode());
+
+    // Cancelled, or no such item: nothing changes.
+    const std::string before = Bytes(kHomepage);
+    ui.Dialog(kAddToHomepage).Press(IDCANCEL);
+    EXPECT_EQ(0, manager.AddItemToHomepage(0));
+    EXPECT_EQ(0, manager.AddItemToHomepage(3));
+    EXPECT_EQ(before, Bytes(kHomepage));
+    EXPECT_EQ(4, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+}
+
+TEST_F(Editing, ItemAddedToTheCategoryShownOrAnother)
+{
+    const struct {
+        const char* name;
+        int row;  // in the dialog's list
+        const char* file;
+        int shownCount;  // items the view shows afterwards (News is shown)
+    } cases[] = {
+        { "the category shown", 0, "db\\index\\News.vlx", 3 },
+        { "another category", 2, "db\\index\\Travel.vlx", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteIndex(InstallLayout::Default().categories);
+        CCollectionManager manager;
+        ShowSearch(manager);
+        ui.Dialog(kAddToIndex)
+            .Do([](HWND dialog) {
+                EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), ListRows(dialog, IDC_ADD_CATEGORIES));
+                EXPECT_EQ(0, SelectedRow(dialog, IDC_ADD_CATEGORIES));
+                EXPECT_EQ("Site 1", ShownText(dialog, IDC_SITE_NAME));
+            })
+            .Select(IDC_ADD_CATEGORIES, c.row)
+            .Press(IDOK);
+
+        EXPECT_EQ(1, manager.AddItemToIndex(0));
+
+        std::vector<Site> expected = c.row == 0 ? DefaultNews() : std::vector<Site>{};
+        expected.push_back(Added("Site 1", ScriptedSite(1), "About site 1"));
+        EXPECT_EQ(expected, install.ReadCollection(c.file));
+        EXPECT_EQ(c.shownCount, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+        EXPECT_EQ("News", Text(manager.GetCategoryName()));
+        EXPECT_EQ(CCollectionManager::kSearch, manager.GetMode());
+    }
+}
+
+TEST_F(Editing, CategoryCreatedInTheDialogKeepsTheViewOnItsCategory)
+{
+    CCollectionManager manager;
+    manager.SelectCategory(1);
+    ShowSearch(manager);
+    ui.Dialog(kAddToIndex).Press(IDC_ADD_NEW_CATEGORY).Press(IDOK);
+    ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+
+    EXPECT_EQ(1, manager.AddItemToIndex(2));
+
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel", "Cars" }), IndexLines());
+    EXPECT_EQ((std::vector<Site>{ Added("Site 3", ScriptedSite(3), "About site 3") }),
+              install.ReadCollection("db\\index\\Cars.vlx"));
+    EXPECT_EQ("Sports", Text(manager.GetCategoryName()));
+    EXPECT_EQ(1, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+}
+
+// The dialog made a category but could not list it in "index.txt": the
+// site is written nowhere (least of all to "(null).vlx") and the user is
+// told.
+TEST_F(Editing, CategoryTheIndexDoesNotListGetsNothingWritten)
+{
+    CCollectionManager manager;
+    ShowSearch(manager);
+    // "index.txt" is held open by another while the category is made.
+    const std::string index = install.File("db\\index\\index.txt");
+    FileHandle held;
+    ui.Dialog(kAddToIndex)
+        .Do([&](HWND) {
+            held.Attach(CreateFileA(index.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+            ASSERT_TRUE(held);
+        })
+        .Press(IDC_ADD_NEW_CATEGORY)
+        .Do([&](HWND dialog) {
+            held.Reset();
+            EXPECT_EQ(3, SelectedRow(dialog, IDC_ADD_CATEGORIES));
+        })
+        .Press(IDOK);
+    ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+
+    EXPECT_EQ(0, manager.AddItemToIndex(0));
+
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), IndexLines());
+    EXPECT_FALSE(FileExists(install.File("db\\index\\(null).vlx")));
+    std::string bytes = "unread";
+    EXPECT_TRUE(ReadFileBytes(install.File("db\\index\\Cars.vlx"), &bytes));
+    EXPECT_EQ("", bytes);
+    EXPECT_EQ((std::vector<std::string>{ "Velsor Error: Velsor is unable to update your index." }), BoxTexts());
+    EXPECT_EQ(DefaultNews(), install.ReadCollection("db\\index\\News.vlx"));
+}
+
+TEST_F(Editing, AddSiteByMode)
+{
+    const struct {
+        int mode;
+        const char* dialog;  // NULL: none
+        const char* file;
+        int result;
+    } cases[] = {
+        { 3, kAddToHomepage, kHomepage, 1 },
+        { 2, kAddToIndex, "db\\index\\Sports.vlx", 1 },
+        { 0, nullptr, nullptr, 0 },
+        { 1, nullptr, nullptr, 0 },
+        { 4, nullptr, nullptr, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ResetCollections();
+        CCollectionManager manager;
+        manager.SelectCategory(1);
+        manager.SetMode(c.mode);
+        if (c.dialog) {
+            ui.Dialog(c.dialog)
+                .Do([](HWND dialog) {
+                    EXPECT_EQ("http://www.page.example/a.html", ShownText(dialog, IDC_SITE_URL));
+                    EXPECT_EQ("The Page", ShownText(dialog, IDC_SITE_NAME));
+                    EXPECT_EQ("", ShownText(dialog, IDC_SITE_DESCRIPTION));
+                })
+                .Do([](HWND dialog) {
+                    // The add-to-index dialog starts on the category shown.
+                    if (GetDlgItem(dialog, IDC_ADD_CATEGORIES))
+                        EXPECT_EQ(1, SelectedRow(dialog, IDC_ADD_CATEGORIES));
+                })
+                .Press(IDOK);
+        }
+
+        EXPECT_EQ(c.result, manager.AddSite("http://www.page.example/a.html", "The Page"));
+
+        EXPECT_EQ(c.mode, manager.GetMode());
+        if (!c.file)
+            continue;
+        std::vector<Site> sites = install.ReadCollection(c.file);
+        ASSERT_FALSE(sites.empty());
+        EXPECT_EQ(Added("The Page", "http://www.page.example/a.html", ""), sites.back());
+        EXPECT_EQ(sites.size(), (size_t)manager.GetCollection(c.mode)->GetCount());
+    }
+}
+
+TEST_F(Editing, DeleteItemAsksOnlyWhereThereIsAFile)
+{
+    const std::vector<Site> homepage = DefaultHomepage();
+    const std::vector<Site> news = DefaultNews();
+    const struct {
+        int mode;
+        int answer;  // 0: no question
+        int result;
+        const char* file;
+        std::vector<Site> left;
+    } cases[] = {
+        { 3, IDYES, 1, kHomepage, { homepage[0], homepage[2] } },
+        { 3, IDNO, 0, kHomepage, homepage },
+        { 2, IDYES, 1, "db\\index\\News.vlx", { news[0] } },
+        { 0, 0, 0, nullptr, {} },
+        { 1, 0, 0, nullptr, {} },
+        { 4, 0, 0, nullptr, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.answer == IDNO ? ", No" : ""));
+        ResetCollections();
+        CCollectionManager manager;
+        HoldEveryKind(manager, c.mode);
+        const std::string saved = Bytes("db\\save\\s.vlx");
+        if (c.answer)
+            ui.AnswerBoxes({ c.answer });
+        int before = -1;
+        manager.GetCount(before);
+
+        EXPECT_EQ(c.result, manager.DeleteItem(c.mode, 1));
+
+        int after = -1;
+        manager.GetCount(after);
+        EXPECT_EQ(before - c.result, after);
+        EXPECT_EQ(saved, Bytes("db\\save\\s.vlx"));
+        if (!c.answer) {
+            EXPECT_EQ(0u, ui.Boxes().size());
+            continue;
+        }
+        ASSERT_EQ(1u, ui.Boxes().size());
+        const CaughtBox box = ui.Boxes()[0];
+        EXPECT_EQ("Are you sure you want to delete the selected Web Site?", box.text);
+        EXPECT_EQ("Notice", box.caption);
+        EXPECT_EQ("Yes|No", box.buttons);
+        EXPECT_EQ((UINT)MB_ICONEXCLAMATION, box.icon);
+        EXPECT_EQ(IDNO, box.defaultButton);
+        EXPECT_EQ(c.left, install.ReadCollection(c.file));
+    }
+    // No such item: nothing is asked.
+    CCollectionManager manager;
+    ui.ClearBoxes();
+    EXPECT_EQ(0, manager.DeleteItem(CCollectionManager::kHomepage, 3));
+    EXPECT_EQ(0, manager.DeleteItem(7, 0));
+    EXPECT_EQ(0u, ui.Boxes().size());
+}
+
+TEST_F(Editing, EditItemWritesOnlyTheFilesItHas)
+{
+    const struct {
+        int mode;
+        const char* file;  // NULL: none written
+    } cases[] = {
+        { 3, kHomepage }, { 2, "db\\index\\News.vlx" }, { 0, nullptr }, { 1, nullptr }, { 4, nullptr },
+    };
+    const char* files[] = { kHomepage, "db\\index\\News.vlx", "db\\index\\Sports.vlx", "db\\save\\s.vlx" };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ResetCollections();
+        CCollectionManager manager;
+        HoldEveryKind(manager, c.mode);
+        std::vector<std::string> before;
+        for (const char* file : files)
+            before.push_back(Bytes(file));
+        const std::string page = ItemText(manager, CCollectionManager::kPageURLField, 0);
+        ui.Dialog("Edit")
+            .Do([&page](HWND dialog) { EXPECT_EQ(page, ShownText(dialog, IDC_SITE_URL)); })
+            .SetText(IDC_SITE_URL, "www.edited.example")
+            .SetText(IDC_SITE_NAME, "Edited")
+            .SetText(IDC_SITE_DESCRIPTION, "Changed \"here\"")
+            .Press(IDOK);
+
+        EXPECT_EQ(1, manager.EditItem(c.mode, 0));
+
+        // The address gains its scheme; link and address are the same.
+        CParseCollection* collection = manager.GetCollection(c.mode);
+        CObjectURL* item = static_cast<CObjectURL*>(collection->GetMembers().GetAt(collection->GetMembers().GetFirst()));
+        EXPECT_STREQ("http://www.edited.example", item->GetURLStr());
+        EXPECT_STREQ("http://www.edited.example", item->GetLinkStr());
+        EXPECT_STREQ("Edited", item->GetHeaderTitleStr());
+        for (size_t f = 0; f < sizeof files / sizeof files[0]; ++f) {
+            SCOPED_TRACE(files[f]);
+            if (c.file && std::string(c.file) == files[f])
+                EXPECT_EQ(Added("Edited", "http://www.edited.example", "Changed  here "), install.ReadCollection(c.file)[0]);
+            else
+                EXPECT_EQ(before[f], Bytes(files[f]));
+        }
+    }
+    // No such item: no dialog.
+    CCollectionManager manager;
+    EXPECT_EQ(0, manager.EditItem(CCollectionManager::kHomepage, 3));
+    EXPECT_EQ(0, manager.EditItem(CCollectionManager::kSearch, 0));
+}
+
+// A file that cannot be written is reported, stays as it was, and the
+// change stays in memory.
+TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        { "add to the Homepage", kHomepage },
+        { "add to the category shown", "db\\index\\News.vlx" },
+        { "add to another category", "db\\index\\Sports.vlx" },
+        { "delete", kHomepage },
+        { "edit", "db\\index\\News.vlx" },
+        { "save the search", "db\\save\\mine.vlx" },
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        install.WriteCollection("db\\save\\mine.vlx", {}, "LoadFromFile");
+        CCollectionManager manager;
+        ShowSearch(manager);
+        const std::string before = Bytes(c.file);
+        BlockWriting(c.file);
+        ui.ClearBoxes();
+        int result = 0;
+        switch (k) {
+        case 0:
+            ui.Dialog(kAddToHomepage).Press(IDOK);
+            result = manager.AddItemToHomepage(0);
+            break;
+        case 1:
+        case 2:
+            ui.Dialog(kAddToIndex).Select(IDC_ADD_CATEGORIES, int(k) - 1).Press(IDOK);
+            result = manager.AddItemToIndex(0);
+            break;
+        case 3:
+            ui.AnswerBoxes({ IDYES });
+            result = manager.DeleteItem(CCollectionManager::kHomepage, 0);
+            break;
+        case 4:
+            ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Edited").Press(IDOK);
+            result = manager.EditItem(CCollectionManager::kIndex, 0);
+            break;
+        default:
+            ui.Dialog("Save").SetText(IDC_SAVED_NAME, "mine").Press(IDOK);
+            ui.AnswerBoxes({ IDYES });  // overwrite
+            manager.SaveCurrent(nullptr);
+            result = 1;
+            break;
+        }
+
+        EXPECT_EQ(1, result);
+        std::vector<std::string> boxes = BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(std::string("Velsor Error: ") + kCannotSave, boxes.back());
+        EXPECT_EQ(before, Bytes(c.file));
+        RemoveDirectoryA(install.File(std::string(c.file) + ".tmp").c_str());
+    }
+}
+
+TEST_F(Editing, OrganizersReloadWhatTheyWrote)
+{
+    CCollectionManager manager;
+    manager.SelectCategory(1);
+    manager.SetModeHomepage();
+    // The organiser deletes the first site and writes the file on OK.
+    ui.Dialog("Organize Homepage Collection").Press(IDC_ORGANIZE_DELETE).Press(IDOK);
+    ui.AnswerBoxes({ IDYES });
+    EXPECT_EQ(1, manager.OrganizeHomepage(nullptr));
+    EXPECT_EQ(2, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+    EXPECT_EQ("http://www.recipes.example/", ItemText(manager, CCollectionManager::kPageURLField, 0));
+
+    ui.Dialog("Organize Homepage Collection").Press(IDC_ORGANIZE_DELETE).Press(IDCANCEL);
+    ui.AnswerBoxes({ IDYES });
+    EXPECT_EQ(0, manager.OrganizeHomepage(nullptr));
+    EXPECT_EQ(2, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+
+    // The Index organiser creates a category; the view stays on the
+    // category number it showed.
+    ui.Dialog("Organize Index").Press(IDC_INDEX_CREATE).Press(IDOK);
+    ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+    EXPECT_EQ(1, manager.OrganizeIndex(nullptr));
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel", "Cars" }), IndexLines());
+    EXPECT_EQ("Sports", Text(manager.GetCategoryName()));
+    MenuHandle menu(CreatePopupMenu());
+    manager.FillCategoryMenu(menu.Get(), MF_STRING, 700);
+    EXPECT_EQ(4, GetMenuItemCount(menu.Get()));
+}
+
+TEST_F(Editing, PreferencesRereadTheEnginesAndTheCategories)
+{
+    CCollectionManager manager;
+    manager.SelectCategory(1);
+    const std::string index = install.File("db\\index\\index.txt");
+    ui.Sheet("Preferences")
+        .Page(1)
+        .Do([](HWND page) {
+            EXPECT_EQ((std::vector<std::string>{ "Orvik", "Pelton", "Tamsel" }), ListRows(page, IDC_ENGINES_SELECTED));
+        })
+        .SelectRows(IDC_ENGINES_SELECTED, { 2 })
+        .Press(IDC_ENGINES_REMOVE)
+        .Do([this](HWND) {
+            // Meanwhile a category is added, and the Homepage changes.
+            install.WriteIndex({ { "Cars", {} }, { "News", {} }, { "Sports", {} }, { "Travel", {} } });
+            install.WriteCollection(kHomepage, {});
+        })
+        .SheetButton(PSBTN_OK);
+
+    manager.RunPreferences();
+
+    EXPECT_EQ((std::vector<std::string>{ "Orvik", "Pelton" }), ReadLines("engines.lst"));
+    MenuHandle engines(CreatePopupMenu());
+    manager.FillEngineMenu(engines.Get(), MF_STRING, 500);
+    EXPECT_EQ((std::vector<std::string>{ "Orvik 500", "Pelton 501 checked" }), MenuEntries(engines.Get()));
+    // The same category number is shown, now another category.
+    EXPECT_EQ("News", Text(manager.GetCategoryName()));
+    EXPECT_EQ(0, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+    EXPECT_EQ(3, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+}
+
+TEST_F(Editing, CancelledPreferencesStillRereadTheEngines)
+{
+    CCollectionManager manager;
+    ui.Sheet("Preferences")
+        .Do([this](HWND) { install.WriteMenuEngines({ "Tamsel" }); })
+        .SheetButton(PSBTN_CANCEL);
+
+    manager.RunPreferences();
+
+    MenuHandle engines(CreatePopupMenu());
+    manager.FillEngineMenu(engines.Get(), MF_STRING, 500);
+    // The settings' engine is not among them: the first is the current one.
+    EXPECT_EQ((std::vector<std::string>{ "Tamsel 500 checked" }), MenuEntries(engines.Get()));
+    EXPECT_EQ((std::vector<std::string>{ "Tamsel" }), ReadLines("engines.lst"));
+}
