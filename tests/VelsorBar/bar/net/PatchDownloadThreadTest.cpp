@@ -175,3 +175,24 @@ TEST_F(PatchDownloadThreadTest, CancelClosesTheDialogAndTheDownloadGoesOn)
     EXPECT_FALSE(IsWindow(dialog));
     CloseHandle(gate);
 }
+
+// A job its owner leaves behind while it downloads is deleted by its own
+// thread; the dialog, which only its own thread may destroy, goes all the
+// same.
+TEST_F(PatchDownloadThreadTest, ProgressDialogGoesWithAJobLeftToItsThread)
+{
+    HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
+    server.Script(ScriptedReply::Body(BinaryBody(7000)).HeldBy(gate));
+
+    auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
+    ASSERT_EQ(1, job->Create());
+    HWND dialog = job->GetProgressWindow();
+    ASSERT_TRUE(IsWindow(dialog));
+    ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
+    WorkerJob::Dispose(job);
+
+    SetEvent(gate);
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(FileExists(updater));
+    CloseHandle(gate);
+}
