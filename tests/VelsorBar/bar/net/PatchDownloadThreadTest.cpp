@@ -171,8 +171,10 @@ TEST_F(PatchDownloadThreadTest, CancelClosesTheDialogAndTheDownloadGoesOn)
     std::string written;
     ASSERT_TRUE(ReadFileBytes(updater, &written));
     EXPECT_TRUE(written == body) << written.size() << " bytes written";
+    // Let go at once: the job's thread may still be on its way out, and
+    // deletes it then.
     WorkerJob::Dispose(job);
-    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !IsWindow(dialog); }));
     CloseHandle(gate);
 }
 
