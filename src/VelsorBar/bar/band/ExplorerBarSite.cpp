@@ -64,8 +64,11 @@ HRESULT CExplorerBar::SiteIn(IUnknown* site)
     FindMainBrowser(site);
     m_eventBrowser = m_mainBrowser.Get();
     VELSOR_RETURN_IF_FAILED(HostBrowserControl());
-    if (m_controller)
+    // The first update check of this bar.
+    if (m_controller) {
         m_controller->SetOwnerWindow(m_barWindow);
+        m_controller->StartUpdateCheckNow(settings->GetClientId());
+    }
     return S_OK;
 }
 
