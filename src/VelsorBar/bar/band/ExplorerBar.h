@@ -213,7 +213,12 @@ private:
     int SearchCurrentEngine(const char* query);
     HRESULT GetItemCount(int& count);
     void OpenInNewWindow(BSTR address);
-    CString MainLocation();
+    // The address and the title of the page shown in the main browser; ""
+    // when they cannot be read.
+    using BrowserTextRead = HRESULT (STDMETHODCALLTYPE IWebBrowser::*)(BSTR*);
+    CString MainBrowserText(BrowserTextRead read);
+    CString MainLocation() { return MainBrowserText(&IWebBrowser::get_LocationURL); }
+    CString MainLocationName() { return MainBrowserText(&IWebBrowser::get_LocationName); }
     void SelectItem(int item);
     void OpenItem(int item);
     void ShowStatus(int item);
@@ -233,6 +238,8 @@ private:
     void RunCommand(int id);
     CString TargetText();
     void DeleteSavedSearch();
+    int AddMainPage();
+    void AddMainPageIn(int mode);
     struct ButtonState {
         int command;
         bool sends;    // a press sends the command

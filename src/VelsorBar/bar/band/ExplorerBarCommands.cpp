@@ -119,6 +119,56 @@ void CExplorerBar::RunCommand(int id)
     case kCmdOpen:
         NavigateMain(TargetText().Text());
         break;
+    case kCmdSave:
+        view.SetPageURL(MainLocation().Text());
+        view.SaveCurrent(m_barWindow);
+        CheckLocationChange(0);
+        break;
+    case kCmdOpenSavedSearches:
+        if (view.OpenSavedSearch(m_barWindow))
+            RefreshBody();
+        else
+            CheckLocationChange(0);
+        break;
+    case kCmdPreferences:
+        view.RunPreferences();
+        if (view.IsIndexMode())
+            RefreshBody();
+        break;
+    case kCmdAddItemToHomepage:
+        if (m_selectedItem >= 0)
+            view.AddItemToHomepage(m_selectedItem);
+        CheckLocationChange(0);
+        break;
+    case kCmdAddPageToShown:
+        CheckLocationChange(AddMainPage() ? 1 : 0);
+        break;
+    case kCmdAddItemToIndex:
+        if (m_selectedItem >= 0)
+            view.AddItemToIndex(m_selectedItem);
+        CheckLocationChange(0);
+        break;
+    case kCmdRemove:
+        if (m_selectedItem >= 0 && view.DeleteItem(view.GetMode(), m_selectedItem))
+            RefreshBody();
+        break;
+    case kCmdEdit:
+        CheckLocationChange(m_selectedItem >= 0 && view.EditItem(view.GetMode(), m_selectedItem) ? 1 : 0);
+        break;
+    case kCmdOrganizeHomepage:
+        CheckLocationChange(view.OrganizeHomepage(m_barWindow) && view.IsHomepageMode() ? 1 : 0);
+        break;
+    case kCmdOrganizeIndex:
+        CheckLocationChange(view.OrganizeIndex(m_barWindow) && view.IsIndexMode() ? 1 : 0);
+        break;
+    case kCmdAddPageToHomepage:
+        AddMainPageIn(CCollectionManager::kHomepage);
+        break;
+    case kCmdAddPageToIndex:
+        AddMainPageIn(CCollectionManager::kIndex);
+        if (view.IsIndexMode())
+            RefreshBody();
+        break;
     case kCmdBack:
         if (view.GoBack())
             RefreshBody();
@@ -155,6 +205,22 @@ void CExplorerBar::RunCommand(int id)
     default:
         break;
     }
+}
+
+// The page shown in the main browser added to the collection shown (the
+// Homepage or an Index category): nonzero when added.
+int CExplorerBar::AddMainPage()
+{
+    return m_controller->AddSite(MainLocation().Text(), MainLocationName().Text());
+}
+
+// The same in another view, which is left again afterwards.
+void CExplorerBar::AddMainPageIn(int mode)
+{
+    const int shown = m_controller->GetMode();
+    m_controller->SetMode(mode);
+    AddMainPage();
+    m_controller->SetMode(shown);
 }
 
 void CExplorerBar::DeleteSavedSearch()

@@ -40,14 +40,14 @@ void CExplorerBar::OpenInNewWindow(BSTR address)
     m_mainBrowser->Navigate(address, flags.Get(), empty[0].Get(), empty[1].Get(), empty[2].Get());
 }
 
-// The address shown in the main browser; "" when it cannot be read.
-CString CExplorerBar::MainLocation()
+// A text of the main browser; "" when it cannot be read.
+CString CExplorerBar::MainBrowserText(BrowserTextRead read)
 {
-    CString address;
-    Bstr location;
-    if (m_mainBrowser && SUCCEEDED(m_mainBrowser->get_LocationURL(location.Out())) && location.Get())
-        address = reinterpret_cast<const unsigned short*>(location.Get());
-    return address;
+    CString text;
+    Bstr value;
+    if (m_mainBrowser && SUCCEEDED((m_mainBrowser.Get()->*read)(value.Out())) && value.Get())
+        text = reinterpret_cast<const unsigned short*>(value.Get());
+    return text;
 }
 
 // The first line that names the mode and finds another mode shown applies.

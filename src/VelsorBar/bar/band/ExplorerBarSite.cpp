@@ -12,6 +12,7 @@
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
 #include "com/ServerObjectCount.h"
+#include "controller/Installation.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
 
@@ -224,12 +225,8 @@ void CExplorerBar::OnDestroy()
     }
     m_eventBrowser = nullptr;
     CloseHostedControl();
-    CSettings* settings = CSettings::Instance();
-    if (settings) {
-        CString mailPage;
-        mailPage.Format("%smail.html", settings->GetSysPath());
-        DeleteFileA(mailPage.Text());
-    }
+    if (CSettings::Instance())
+        DeleteFileA(Installation::File("mail.html").Text());
     m_controller.reset();
     m_typeInfo.Reset();
     m_barMutex.Reset();

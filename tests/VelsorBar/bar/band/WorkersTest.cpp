@@ -33,10 +33,11 @@ protected:
     }
 
     // Runs a check (the page's CheckForUpdates, or the manual command 31)
-    // whose reply is scripted, until the bar has handled its completion.
+    // whose reply is scripted (after "Velsor_id: 0" unless it says another
+    // id), until the bar has handled its completion.
     void Check(const std::string& reply, bool manual)
     {
-        server.Script(ScriptedReply::Body("Velsor_id: 0\n" + reply));
+        server.Script(ScriptedReply::Body(reply.compare(0, 9, "Velsor_id") == 0 ? reply : "Velsor_id: 0\n" + reply));
         const size_t requests = server.Requests().size();
         CommandRecorder completions(BarWindow());
         if (manual)
@@ -130,8 +131,10 @@ TEST_F(Workers, ManualCheckResults)
         size_t refreshes;
         const char* shown;  // the message box, if any
     } cases[] = {
-        { "newer version: prompted, refused", "Vvid: 2.09@1002", 1, "A new version of Velsor is now available. \nWould you like to update?" },
+        { "newer version: prompted, refused", "Vvid: 2.09@1002", 1,
+          "A new version of Velsor is now available. \nWould you like to update?" },
         { "latest in use: said, no refresh", "Vvid: 2.08@1000", 0, "You are currently using the latest Velsor version." },
+        { "client refused: refreshed only", "Velsor_id: 1\nVvid: 2.09@1002", 1, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,10 +144,20 @@ TEST_F(Workers, ManualCheckResults)
         catcher.QueueButtons({ IDNO });
         Check(c.reply, true);
         EXPECT_EQ(c.refreshes, BodyRefreshes());
-        ASSERT_EQ(1u, catcher.Count());
-        EXPECT_EQ(c.shown, catcher.Boxes()[0].text);
+        ASSERT_EQ(c.shown ? 1u : 0u, catcher.Count());
+        if (c.shown)
+            EXPECT_EQ(c.shown, catcher.Boxes()[0].text);
         EXPECT_TRUE(host.Main().Navigations().empty());
     }
+}
+
+// A patch completion without a patch job: nothing to run, the body is
+// refreshed.
+TEST_F(Workers, PatchCompletionWithoutAJob)
+{
+    SendMessageA(BarWindow(), WM_COMMAND, 266, 1);
+    EXPECT_EQ(1u, BodyRefreshes());
+    EXPECT_EQ(0u, catcher.Count());
 }
 
 // Completions are handled whatever the browsers: the job is let go and the
