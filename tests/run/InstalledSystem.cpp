@@ -28,8 +28,19 @@ InstalledSystem::InstalledSystem() : m_folder(ProductValue("SysPath"))
 
 InstalledSystem::~InstalledSystem()
 {
-    if (m_iniChanged)
-        WriteFileBytes(File("Velsor.ini"), m_originalIni);
+    for (const KeptFile& kept : m_kept) {
+        if (kept.existed)
+            WriteFileBytes(File(kept.relative), kept.content);
+        else
+            DeleteFileA(File(kept.relative).c_str());
+    }
+}
+
+void InstalledSystem::Keep(const std::string& relative)
+{
+    KeptFile kept = { relative, false, "" };
+    kept.existed = ReadFileBytes(File(relative), &kept.content);
+    m_kept.push_back(kept);
 }
 
 bool InstalledSystem::Found() const
@@ -60,9 +71,7 @@ std::vector<std::string> InstalledSystem::Lines(const std::string& relative) con
 
 bool InstalledSystem::PointServersAt(const std::string& host, int port)
 {
-    if (!m_iniChanged && !ReadFileBytes(File("Velsor.ini"), &m_originalIni))
-        return false;
-    m_iniChanged = true;
+    Keep("Velsor.ini");
     std::string text;
     for (const std::string& line : Lines("Velsor.ini")) {
         if (!IsServerLine(line))

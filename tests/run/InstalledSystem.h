@@ -1,7 +1,8 @@
 // The system as an installer left it on this machine: the folder the product
 // key's "SysPath" names, with its files. The run points the installation's
 // service servers ("sv", "pt", "sv-bak", "pt-bak" of "Velsor.ini") at a
-// server of its own and puts the file back as it was when it is done.
+// server of its own; every file it keeps is put back as it was (or removed
+// when it was not there) when the object goes.
 #pragma once
 
 #include <string>
@@ -24,11 +25,18 @@ public:
     // The lines of a file of the installation.
     std::vector<std::string> Lines(const std::string& relative) const;
 
-    // "Velsor.ini" with every server setting on host and port.
+    // A file of the installation the run changes, put back at the end.
+    void Keep(const std::string& relative);
+    // "Velsor.ini" kept, with every server setting on host and port.
     bool PointServersAt(const std::string& host, int port);
 
 private:
+    struct KeptFile {
+        std::string relative;
+        bool existed;
+        std::string content;
+    };
+
     std::string m_folder;
-    std::string m_originalIni;
-    bool m_iniChanged = false;
+    std::vector<KeptFile> m_kept;
 };

@@ -2,12 +2,17 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "contract/BarIdentity.h"
 #include "host/CommandRecorder.h"
 #include "html/HtmlText.h"
 #include "kit/ComText.h"
 #include "page/PageScriptRun.h"
+#include "res/DialogIds.h"
+#include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
+#include "ui/DialogState.h"
 
 namespace {
 
@@ -20,6 +25,7 @@ const WPARAM kAutomaticCheckDone = 255;
 const UINT kToolbarCommand = 24;
 const UINT kCloseCommand = 17;
 const UINT kOpenInNewWindowCommand = 2;
+const UINT kAddItemToHomepageCommand = 11;
 const UINT kFirstCategoryCommand = 700;
 const wchar_t* const kModes[] = { L"Search", L"VisualLinks", L"Index", L"Homepage", L"Load" };
 
@@ -188,7 +194,7 @@ void ScriptedRun::OpenBar()
              Text(L"external.GetToolbar()"));
 }
 
-View ScriptedRun::ReadView()
+View ScriptedRun::ReadView(bool inFull)
 {
     View view;
     for (const wchar_t* mode : kModes) {
@@ -218,6 +224,8 @@ View ScriptedRun::ReadView()
         const std::string opens = LastNavigation();
         view.items.push_back(title);
         out.Line(std::to_string(i + 1) + ". " + title, 2);
+        if (!inFull)
+            continue;
         out.Line("thumbnail  " + image, 3);
         out.Line("opens      " + opens, 3);
         if (!description.empty())
@@ -231,7 +239,7 @@ View ScriptedRun::ReadView()
         const char* what;
     } paging[] = { { L"external.HasPrevPage()", -2, "previous page " }, { L"external.HasNextPage()", -1, "next page " } };
     for (const auto& link : paging) {
-        if (!Number(link.has))
+        if (!inFull || !Number(link.has))
             continue;
         Run(L"external.OpenItem(" + std::to_wstring(link.item) + L");");
         out.Line(link.what + LastNavigation(), 2);
@@ -288,14 +296,14 @@ View ScriptedRun::PressHistoryButton(int button)
     EXPECT_EQ(1, Number(L"external.IsButtonEnabled(" + number + L")"));
     Run(L"external.PressButton(" + number + L");");
     out.Line(button == 1 ? "Back pressed" : "Forward pressed");
-    return ReadView();
+    return ReadView(false);
 }
 
-View ScriptedRun::ShowMode(const std::string& mode)
+View ScriptedRun::ShowMode(const std::string& mode, bool inFull)
 {
     out.Section("The " + mode + " view");
     Run(L"external.SetMode('" + HtmlWiden(mode) + L"');");
-    const View view = ReadView();
+    const View view = ReadView(inFull);
     EXPECT_EQ(mode, view.mode);
     return view;
 }
@@ -318,18 +326,23 @@ View ScriptedRun::ChooseCategory(const std::string& category)
     return view;
 }
 
-void ScriptedRun::OpenThumbnailInNewWindow(int item)
+std::string ScriptedRun::ThumbnailMenu(int item, UINT command)
 {
-    out.Section("A thumbnail's menu");
-    Run(L"external.OpenItem(" + std::to_wstring(item) + L");");
-    const std::string target = LastNavigation();
-    host.Main().ClearRecords();
     std::vector<MenuItem> items;
     HMENU menu = NULL;
     POINT at = {};
-    ui.Menu().Read(&items).Where(&menu, &at).Choose(kOpenInNewWindowCommand);
+    ui.Menu().Read(&items).Where(&menu, &at).Choose(command);
     Run(L"external.ShowItemMenu(20, 40, " + std::to_wstring(item) + L");");
-    out.Line("right click on thumbnail " + std::to_string(item + 1) + ": " + MenuLine(items, menu));
+    return "right click on thumbnail " + std::to_string(item + 1) + ": " + MenuLine(items, menu);
+}
+
+void ScriptedRun::OpenThumbnailInNewWindow(int item)
+{
+    out.Section("A thumbnail's menu: Open in New Window");
+    Run(L"external.OpenItem(" + std::to_wstring(item) + L");");
+    const std::string target = LastNavigation();
+    host.Main().ClearRecords();
+    out.Line(ThumbnailMenu(item, kOpenInNewWindowCommand));
     ASSERT_EQ(1u, host.Main().Navigations().size());
     const Navigation& opened = host.Main().Navigations().back();
     EXPECT_EQ(target, opened.url);
@@ -337,6 +350,53 @@ void ScriptedRun::OpenThumbnailInNewWindow(int item)
     EXPECT_EQ(navOpenInNewWindow, opened.flags);
     out.Line("Open in New Window chosen: the browser opens " + opened.url + " in a new window");
     host.Main().ClearRecords();
+}
+
+void ScriptedRun::AddThumbnailToHomepage(int item)
+{
+    out.Section("A thumbnail's menu: Add to Homepage Collection");
+    installed.Keep("db\\homepage.vlx");
+    std::string address, name;
+    ui.Dialog("Add to Homepage Collection")
+        .Do([&](HWND dialog) {
+            address = ShownText(dialog, IDC_SITE_URL);
+            name = ShownText(dialog, IDC_SITE_NAME);
+        })
+        .Press(IDOK);
+    out.Line(ThumbnailMenu(item, kAddItemToHomepageCommand));
+    EXPECT_EQ(0u, ui.Pending());
+    out.Line("Add to Homepage Collection chosen: its dialog shows \"" + name + "\" at " + address + ", OK pressed");
+    EXPECT_FALSE(address.empty());
+}
+
+View ScriptedRun::SaveAndOpenSearch(const std::string& name)
+{
+    out.Section("A search saved and opened again");
+    const std::string file = "db\\save\\" + name + ".vlx";
+    installed.Keep(file);
+    DeleteFileA(installed.File(file).c_str());
+    EXPECT_EQ(1, Number(L"external.IsButtonEnabled(5)"));
+    ui.Dialog("Save").SetText(IDC_SAVED_NAME, name).Press(IDOK);
+    Run(L"external.PressButton(5);");
+    EXPECT_EQ(0u, ui.Pending());
+    EXPECT_TRUE(FileExists(installed.File(file)));
+    out.Line("Save pressed, \"" + name + "\" given in the dialog \"Save\": " + installed.File(file) + " written");
+
+    std::vector<std::string> listed;
+    ui.Dialog("Open")
+        .Do([&](HWND dialog) { listed = ListRows(dialog, IDC_SAVED_LIST); })
+        .SetText(IDC_SAVED_NAME, name)
+        .Press(IDOK);
+    Run(L"external.PressButton(4);");
+    EXPECT_EQ(0u, ui.Pending());
+    std::string rows;
+    for (const std::string& row : listed)
+        rows += (rows.empty() ? "" : ", ") + row;
+    out.Line("Open pressed: the dialog \"Open\" lists " + rows + "; \"" + name + "\" opened");
+    EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), name));
+    const View view = ReadView();
+    EXPECT_EQ("Load", view.mode);
+    return view;
 }
 
 void ScriptedRun::CloseBar()

@@ -47,19 +47,27 @@ protected:
     View PressHistoryButton(int button);
     // The toolbar shown through the View menu.
     void ShowToolbar();
-    View ShowMode(const std::string& mode);
+    // The view of a mode, in full or by its titles alone.
+    View ShowMode(const std::string& mode, bool inFull = true);
     // A category chosen in the Index's category menu.
     View ChooseCategory(const std::string& category);
     // A thumbnail's popup menu answered with "Open in New Window".
     void OpenThumbnailInNewWindow(int item);
+    // A thumbnail's popup menu answered with "Add to Homepage Collection",
+    // and its dialog with OK.
+    void AddThumbnailToHomepage(int item);
+    // The search shown saved under a name (toolbar Save) and opened again
+    // (toolbar Open): the saved search's view.
+    View SaveAndOpenSearch(const std::string& name);
     // Close from the bar's menu; the browser closes the band and lets it go.
     void CloseBar();
     // Every request the process made went to the loopback server.
     void CheckTraffic();
 
-    // The view as the bar's pages read it, printed; the body page's script
-    // writes its thumbnails.
-    View ReadView();
+    // The view as the bar's pages read it, printed (in full: each item's
+    // addresses and description, and the paging links; else the titles);
+    // the body page's script writes its thumbnails.
+    View ReadView(bool inFull = true);
 
     Transcript out;
     InstalledSystem installed;
@@ -68,6 +76,8 @@ private:
     std::string Text(const std::wstring& expression);
     int Number(const std::wstring& expression);
     void Run(const std::wstring& statements);
+    // The thumbnail menu of an item, answered with the command.
+    std::string ThumbnailMenu(int item, UINT command);
     // What the main browser was last told to open.
     std::string LastNavigation();
     // The items of a menu the bar showed, as one line; its handle kept to

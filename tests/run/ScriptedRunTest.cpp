@@ -22,14 +22,21 @@ TEST_F(ScriptedRun, OnTheInstalledSystem)
     EXPECT_EQ(pelton.items, PressHistoryButton(1).items);
     EXPECT_EQ(ombrel.items, PressHistoryButton(7).items);
 
+    AddThumbnailToHomepage(1);
     const View homepage = ShowMode("Homepage");
-    EXPECT_FALSE(homepage.items.empty());
+    ASSERT_FALSE(homepage.items.empty());
+    // The site keeps the result's title, without its number.
+    const std::string& added = homepage.items.back();
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(ombrel.items[1].size() - added.size(), ombrel.items[1].rfind(added));
+
     const View index = ShowMode("Index");
     EXPECT_EQ(installed.Lines("db\\index\\index.txt")[0], index.title);
     ChooseCategory("Travel");
 
-    ShowMode("Search");
+    ShowMode("Search", false);
     OpenThumbnailInNewWindow(0);
+    EXPECT_EQ(ombrel.items, SaveAndOpenSearch("garden tools").items);
 
     ASSERT_NO_FATAL_FAILURE(CloseBar());
     CheckTraffic();
