@@ -168,6 +168,8 @@ TEST_F(SearchResults, EachSearchReleasesThePluginCollectionAndThePage)
         EXPECT_EQ(calls, probe.Record().releaseCalls);
         EXPECT_EQ(0, probe.Record().liveCollections);
     }
+    // A library the probe does not hold is gone after its search.
+    EXPECT_EQ(1, Search(manager, kGeneric, ScriptedPage("generic", "x")));
     EXPECT_FALSE(LibraryLoaded(install.File("Generic.dll")));
 }
 
