@@ -1,13 +1,17 @@
 #!/bin/bash
 # One entry point for developers and CI.
 #   ./build.sh test   install what is missing, build everything, run every test under Wine
-#   ./build.sh run    build the deliverables and lay them out in dist/ as the installation folder
+#   ./build.sh run    build the deliverables, lay them out in dist/ as the installation folder
+#                     and install it into a Wine prefix of its own
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 DIST="$ROOT/dist"
 PREFIX="$BUILD/wineprefix"
+RUN_PREFIX="$BUILD/runprefix"
+# Where ./build.sh run installs dist/ in its prefix: a path with a blank.
+RUN_FOLDER="Program Files/Velsor"
 JOBS="$(nproc)"
 
 PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools libwine-dev
@@ -38,16 +42,10 @@ wine_env() {
     export WINEPREFIX="$PREFIX" WINEARCH=win32 WINEDEBUG=-all LC_ALL=C.UTF-8 LANG=C.UTF-8
 }
 
-# The prefix is made once per build tree: no Gecko or Mono prompts, and the
-# null graphics driver so that windows, dialogs and message boxes work headless.
+# The prefix is made once per build tree (the build itself may have made it,
+# to run the generator of the installation's files).
 make_prefix() {
-    [ -f "$PREFIX/.velsor-ready" ] && return
-    echo "== making the Wine prefix"
-    rm -rf "$PREFIX"
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    wineserver -w
-    touch "$PREFIX/.velsor-ready"
+    "$ROOT/cmake/make-wineprefix.sh" "$PREFIX"
 }
 
 run_tests() {
@@ -63,18 +61,30 @@ run_tests() {
     ctest --output-on-failure -j "$JOBS" --timeout 300
 }
 
+# dist/ holds the installation folder: the deliverables (linked stripped)
+# and the files beside them, in their sub-folders.
 lay_out_dist() {
     rm -rf "$DIST"
     mkdir -p "$DIST"
     while read -r file; do
-        [ -n "$file" ] && cp "$file" "$DIST/"
-    done < "$BUILD/deliverables.txt"
-    echo "== deliverables in $DIST:"
-    ls -1 "$DIST"
+        [ -n "$file" ] || continue
+        mkdir -p "$DIST/$(dirname "$file")"
+        case "$file" in
+            */) mkdir -p "$DIST/$file" ;;
+            *) cp "$BUILD/bin/$file" "$DIST/$file" ;;
+        esac
+    done < "$BUILD/installation.txt"
+    echo "== installation folder in $DIST:"
+    (cd "$DIST" && find . -type f | sed 's|^\./||' | sort)
+}
+
+install_into_run_prefix() {
+    "$ROOT/cmake/make-wineprefix.sh" "$RUN_PREFIX"
+    "$ROOT/cmake/install-velsor.sh" install "$RUN_PREFIX" "$DIST" "$RUN_FOLDER"
 }
 
 case "${1:-test}" in
     test) install_missing; configure_and_build; run_tests ;;
-    run)  install_missing; configure_and_build; lay_out_dist ;;
+    run)  install_missing; configure_and_build; lay_out_dist; install_into_run_prefix ;;
     *)    echo "usage: $0 test|run" >&2; exit 2 ;;
 esac

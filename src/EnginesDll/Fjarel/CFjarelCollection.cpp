@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "CAnsiText.h"
 #include "FirstLink.h"
@@ -52,41 +53,49 @@ int CFjarelCollection::ParseCollection(IHTMLElementCollection* all, const char* 
     CSettingCopy nextLabel(engine ? engine->GetNext() : nullptr);
     int numberSeen = 0;
     // Only rows and anchors are read; one whose text cannot be read is
-    // passed over. A row is read once the walk has passed it without
-    // meeting a row inside it: a row that holds rows is layout around them
-    // (its text would begin with its first result's number), not a result.
-    // Their texts are not read either, or nested layout would make the walk
-    // grow with the square of its depth.
-    ComPtr<IHTMLElement> pending;
-    long pendingLast = -1;
-    auto readPending = [&] {
-        CAnsiText text;
-        if (pending && text.ReadInnerTextOrEmpty(pending.Get()))
-            OnRow(pending.Get(), text.Get(), readRows, numberSeen);
-        pending.Reset();
+    // passed over. A row that holds a result row is layout around results
+    // (its text begins with its first result's number), not a result: rows
+    // are read innermost first, each once the walk has left it, and a row
+    // whose inner rows gave a result is not read at all. Nested layout thus
+    // costs no more than the page, and a result row that holds rows of its
+    // own (no results) is read as before.
+    std::vector<OpenRow> open;
+    auto leaveRowsBefore = [&](long index) {
+        while (!open.empty() && (index < 0 || index > open.back().last)) {
+            OpenRow row = std::move(open.back());
+            open.pop_back();
+            if (row.holdsResult)
+                continue;
+            CAnsiText text;
+            if (!text.ReadInnerTextOrEmpty(row.element.Get()) ||
+                !OnRow(row.element.Get(), text.Get(), readRows, numberSeen))
+                continue;
+            for (OpenRow& around : open)
+                around.holdsResult = 1;
+        }
     };
     WalkElements(*this, all, [&](IHTMLElement* element, const char* tagName) {
         if (EqualsNoCase(tagName, rowTag)) {
-            long index = SourceIndex(element);
-            if (index < 0 || index > pendingLast)
-                readPending();
-            pending.Retain(element);
-            pendingLast = LastInside(*this, element);
+            leaveRowsBefore(SourceIndex(element));
+            open.emplace_back();
+            open.back().element.Retain(element);
+            open.back().last = LastInside(*this, element);
             return;
         }
         CAnsiText text;
         if (EqualsNoCase(tagName, "A") && text.ReadInnerTextOrEmpty(element))
             ParsePrevNext(element, prevLabel.Get(), nextLabel.Get(), nullptr);
     });
-    readPending();
+    leaveRowsBefore(-1);
     return 1;
 }
 
 // A row whose text begins with a number marks a result; the number, cut at
-// the first blank, is its number title.
-void CFjarelCollection::OnRow(IHTMLElement* row, char* text, int readRows, int& numberSeen)
+// the first blank, is its number title. 1 for such a row.
+int CFjarelCollection::OnRow(IHTMLElement* row, char* text, int readRows, int& numberSeen)
 {
-    if (IsResultNumber(text)) {
+    int numbered = IsResultNumber(text);
+    if (numbered) {
         numberSeen = 1;
         char* blank = strchr(text, ' ');
         if (blank)
@@ -94,10 +103,11 @@ void CFjarelCollection::OnRow(IHTMLElement* row, char* text, int readRows, int& 
         g_resultNumber = text;
     }
     if (!readRows || !numberSeen)
-        return;
+        return numbered;
     ParseElem(row);
     numberSeen = 0;
     g_resultNumber = " ";
+    return numbered;
 }
 
 void CFjarelCollection::ParseElem(IHTMLElement* row)

@@ -1,6 +1,6 @@
 // The search collection of a Fjarel result page, read from the page's
 // element tree without an HTML parser. A result is a table row whose text
-// begins with the result number and that holds no rows itself (one that
+// begins with the result number and that holds no such row itself (one that
 // does is layout around results): its first link gives the item's address,
 // the link's text its title and the row's text after the title its
 // description. The links showing the images "nextten.gif" and "prev10.gif"
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ParseCollection.h"
+#include "kit/ComPtr.h"
 
 class CFjarelCollection : public CParseCollection {
 public:
@@ -27,5 +28,12 @@ public:
                        const char* unused) override;
 
 private:
-    void OnRow(IHTMLElement* row, char* text, int readRows, int& numberSeen);
+    // A row the walk is inside of, not read yet.
+    struct OpenRow {
+        ComPtr<IHTMLElement> element;
+        long last = -1;       // source index of its last element
+        int holdsResult = 0;  // a row inside it was a result
+    };
+
+    int OnRow(IHTMLElement* row, char* text, int readRows, int& numberSeen);
 };

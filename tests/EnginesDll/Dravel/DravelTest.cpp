@@ -243,6 +243,10 @@ TEST(Dravel, TheTitleCellOfARow)
           CellsRow("<TD>" + anchor + Table("<TR><TD>x</TD><TD>y</TD></TR>") + "</TD>"), "TABLE", false },
         { "fourth cell after a nested table closed",
           CellsRow("<TD>" + Table("<TR><TD>x</TD>") + "<TD>" + anchor + "</TD>"), "TABLE", false },
+        // Cells before a table in a row without a number are layout: the
+        // result table inside counts its cells anew.
+        { "second cell of a result table in a layout cell",
+          "<TR><TD>" + Table("<TR><TD>1.&nbsp;</TD><TD>" + anchor + "</TD></TR>") + "</TD></TR>", "TABLE", true },
         // The container is a DIV: the results table itself is open.
         { "fourth cell, the table within the container", CellsRow("<TD>x</TD><TD>y</TD><TD>" + anchor + "</TD>"),
           "DIV", true },

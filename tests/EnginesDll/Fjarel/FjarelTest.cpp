@@ -127,6 +127,33 @@ TEST(Fjarel, RowTextMustBeginWithAResultNumber)
 
 // A text of digits and points alone is a number, but then the title is not
 // in the text: the whole text is the description and no number is shown.
+// A row that holds a result row is layout around results, though its text
+// begins with a result number; a result row that holds rows without a
+// number is a result as on a page without them.
+TEST(Fjarel, RowsHoldingResultRowsAreLayout)
+{
+    const std::string noResults = Table("<TR><TD>More from this site</TD></TR>");
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<PluginItem> items;
+    } cases[] = {
+        { "results in a layout row", Table("<TR><TD>" + Table(Row(1) + Row(2)) + "</TD></TR>"),
+          { Expected(1), Expected(2) } },
+        { "results two layout rows deep", Table("<TR><TD>" + Table("<TR><TD>" + Table(Row(1)) + "</TD></TR>") +
+                                                "</TD></TR>" + Row(2)),
+          { Expected(1), Expected(2) } },
+        { "a result holding rows without numbers",
+          Table("<TR><TD>1.</TD><TD><A href=\"http://r1.example/\">Title 1</A><BR>About 1." + noResults +
+                "</TD></TR>" + Row(2)),
+          { { "http://r1.example/", "", "Title 1", "About 1.\r\nMore from this site", "1." }, Expected(2) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectItems(c.items, RunFjarel(Page(c.body)), ItemURL::SameAsLink);
+    }
+}
+
 TEST(Fjarel, RowTextOfANumberAlone)
 {
     for (const char* text : { "3.", "12" }) {

@@ -76,6 +76,12 @@ const InterfaceRow<FrameList> FrameList::kInterfaces[] = {
 
 BarPage::BarPage(const std::vector<std::string>& frameNames) : m_page("<HTML><BODY></BODY></HTML>")
 {
+    SetFrameNames(frameNames);
+}
+
+void BarPage::SetFrameNames(const std::vector<std::string>& frameNames)
+{
+    m_frames.clear();
     for (const std::string& name : frameNames)
         m_frames.push_back(m_page.Pool().Make<FrameWindow>(name));
     m_page.Object().SetFrames(m_page.Pool().Make<FrameList>(m_frames));

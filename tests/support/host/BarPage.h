@@ -25,6 +25,9 @@ public:
 
     // The document, borrowed.
     IDispatch* Document();
+    // Frames of these names from now on, in order (the ones before stay in
+    // the page's pool).
+    void SetFrameNames(const std::vector<std::string>& frameNames);
     int FrameCount() const { return static_cast<int>(m_frames.size()); }
     // The addresses frame i was navigated to, in order.
     const std::vector<std::string>& FrameNavigations(int i) const;

@@ -15,7 +15,7 @@ BrowserSite::BrowserSite(ObjectPool& pool, SiteOptions options, IWebBrowser2* br
 {
     RECT rect = { 0, 0, 242, 400 };
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    m_window = CreateWindowExA(0, "Static", "bar frame", WS_OVERLAPPEDWINDOW, 0, 0, rect.right - rect.left,
+    m_window = CreateWindowExA(0, "Static", "bar frame", WS_OVERLAPPEDWINDOW, 300, 200, rect.right - rect.left,
                                rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 

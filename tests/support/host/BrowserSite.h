@@ -50,7 +50,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID riid, void** object) override;
 
-    // The bar's frame window: hidden, 242 by 400 pixels of client area.
+    // The bar's frame window: hidden, at (300, 200) on the screen, 242 by 400
+    // pixels of client area.
     HWND Window() const { return m_window; }
     const std::vector<std::string>& Calls() const { return m_calls; }
     // The objects OnFocusChangeIS was given, in order (not counted).

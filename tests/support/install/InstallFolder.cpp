@@ -173,6 +173,21 @@ void InstallFolder::CopyPlugin(const std::string& name, const std::string& as)
     ASSERT_TRUE(CopyFileA(BinPath(name + ".dll").c_str(), target.c_str(), FALSE)) << name;
 }
 
+void InstallFolder::LayShipped()
+{
+    std::vector<std::string> entries;
+    ASSERT_TRUE(ReadFileLines(BinPath("..\\installation.txt"), &entries));
+    for (std::string entry : entries) {
+        for (char& c : entry)
+            c = c == '/' ? '\\' : c;
+        for (size_t slash = entry.find('\\'); slash != std::string::npos; slash = entry.find('\\', slash + 1))
+            CreateDirectoryA(File(entry.substr(0, slash)).c_str(), NULL);
+        if (entry.empty() || entry.back() == '\\' || entry == "Velsor.ini")
+            continue;
+        ASSERT_TRUE(CopyFileA(BinPath(entry).c_str(), File(entry).c_str(), FALSE)) << entry;
+    }
+}
+
 void InstallFixture::SetUp()
 {
     ASSERT_TRUE(sandbox.Ok());

@@ -82,6 +82,11 @@ public:
     std::vector<Site> ReadCollection(const std::string& relative) const;
     // The plug-in <name>.dll of the build, copied as <as>.dll.
     void CopyPlugin(const std::string& name, const std::string& as = "");
+    // The installation as it ships (every file the build's installation.txt
+    // lists, from the binary folder, in its sub-folder), over what the
+    // folder holds; but this folder's "Velsor.ini" stays, so that the
+    // servers remain the test's own.
+    void LayShipped();
 
 private:
     TempDir m_dir;

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <exception>
+
 namespace {
 
 thread_local UiDriver* t_driver = nullptr;
@@ -60,6 +62,37 @@ bool IsShown(HWND window, bool sheet)
     if (!IsWindow(window) || !IsWindowVisible(window))
         return false;
     return !sheet || SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+}
+
+// The thread's popup menu window while a menu is tracked; NULL otherwise.
+HWND MenuWindow()
+{
+    for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window;
+         window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
+        if (IsWindowVisible(window) && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<MenuItem> MenuItems(HMENU menu)
+{
+    std::vector<MenuItem> items;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        MenuItem item;
+        if (!(state & MF_SEPARATOR)) {
+            char text[256] = "";
+            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+            item.id = GetMenuItemID(menu, i);
+            item.text = text;
+            item.grayed = (state & MF_GRAYED) != 0;
+            item.checked = (state & MF_CHECKED) != 0;
+        }
+        items.push_back(item);
+    }
+    return items;
 }
 
 // Ends a window the test did not (or could no longer) end itself.
@@ -219,6 +252,41 @@ UiScript& UiScript::SheetButton(int button)
     });
 }
 
+void PrintTo(const MenuItem& item, std::ostream* out)
+{
+    if (!item.id && item.text.empty()) {
+        *out << "separator";
+        return;
+    }
+    *out << item.id << " \"" << item.text << "\"" << (item.grayed ? " grayed" : "") << (item.checked ? " checked" : "");
+}
+
+UiMenu& UiMenu::Read(std::vector<MenuItem>* items)
+{
+    m_items = items;
+    return *this;
+}
+
+UiMenu& UiMenu::Where(HMENU* menu, POINT* at)
+{
+    m_menu = menu;
+    m_at = at;
+    return *this;
+}
+
+UiMenu& UiMenu::Choose(UINT id)
+{
+    m_choose = true;
+    m_id = id;
+    return *this;
+}
+
+UiMenu& UiMenu::Dismiss()
+{
+    m_choose = false;
+    return *this;
+}
+
 UiDriver::UiDriver(DWORD timeoutMs) : m_timeoutMs(timeoutMs)
 {
     m_outer = t_driver;
@@ -233,6 +301,8 @@ UiDriver::~UiDriver()
     t_driver = m_outer;
     for (const auto& script : m_scripts)
         ADD_FAILURE() << "dialog \"" << script->m_caption << "\" was scripted but never opened";
+    if (!m_menus.empty())
+        ADD_FAILURE() << m_menus.size() << " popup menu(s) scripted but never opened";
 }
 
 UiScript& UiDriver::Dialog(const std::string& caption)
@@ -245,6 +315,12 @@ UiScript& UiDriver::Sheet(const std::string& caption)
 {
     m_scripts.push_back(std::unique_ptr<UiScript>(new UiScript(caption, true)));
     return *m_scripts.back();
+}
+
+UiMenu& UiDriver::Menu()
+{
+    m_menus.push_back(std::unique_ptr<UiMenu>(new UiMenu()));
+    return *m_menus.back();
 }
 
 std::vector<CaughtBox> UiDriver::Boxes() const
@@ -293,6 +369,7 @@ void UiDriver::OnDialog(HWND window)
 // copy of the list and marks a script as running before it runs it.
 void UiDriver::Tick()
 {
+    TickMenu();
     std::vector<std::shared_ptr<Caught>> caught = m_caught;
     for (const auto& entry : caught) {
         if (entry->state == Caught::State::Pending && IsShown(entry->window, entry->Sheet()))
@@ -323,14 +400,31 @@ void UiDriver::RunScript(Caught& caught)
             ADD_FAILURE() << "dialog \"" << caught.caption << "\" closed before step: " << step.what;
             break;
         }
-        if (!step.run(caught.window)) {
-            ADD_FAILURE() << "dialog \"" << caught.caption << "\": step failed: " << step.what;
+        if (!RunStep(caught, step)) {
             caught.state = Caught::State::Closing;
             return;
         }
     }
     caught.state = Caught::State::Ended;
     caught.deadline = GetTickCount() + m_timeoutMs;
+}
+
+// A step runs inside the timer of a modal loop: what it throws would
+// unwind through the system's message dispatch and end the program, so it
+// fails the test instead, as a step whose control is missing does.
+bool UiDriver::RunStep(const Caught& caught, const UiScript::Step& step)
+{
+    std::string failure = "step failed: " + step.what;
+    try {
+        if (step.run(caught.window))
+            return true;
+    } catch (const std::exception& error) {
+        failure = "step threw: " + step.what + ": " + error.what();
+    } catch (...) {
+        failure = "step threw: " + step.what;
+    }
+    ADD_FAILURE() << "dialog \"" << caught.caption << "\": " << failure;
+    return false;
 }
 
 // A scripted dialog gets the time-out to show up and, once its script has
@@ -347,4 +441,63 @@ void UiDriver::Watch(Caught& caught)
     }
     caught.state = Caught::State::Closing;
     ForceClose(caught.window);
+}
+
+// A menu up for the first time gets its script; one still up a time-out
+// after its script ran is ended. Ended menus return 0.
+void UiDriver::TickMenu()
+{
+    HWND window = MenuWindow();
+    if (!window) {
+        m_menuWindow = nullptr;
+        return;
+    }
+    if (window == m_menuWindow) {
+        if ((LONG)(GetTickCount() - m_menuDeadline) >= 0) {
+            ADD_FAILURE() << "popup menu still up " << m_timeoutMs << " ms after its script ran";
+            EndMenu();
+        }
+        return;
+    }
+    m_menuWindow = window;
+    m_menuDeadline = GetTickCount() + m_timeoutMs;
+    if (m_menus.empty()) {
+        ADD_FAILURE() << "a popup menu opened but nobody scripted it";
+        EndMenu();
+        return;
+    }
+    std::unique_ptr<UiMenu> script = std::move(m_menus.front());
+    m_menus.pop_front();
+    RunMenu(window, *script);
+}
+
+void UiDriver::RunMenu(HWND window, const UiMenu& script)
+{
+    HMENU menu = (HMENU)SendMessageA(window, MN_GETHMENU, 0, 0);
+    const std::vector<MenuItem> items = MenuItems(menu);
+    if (script.m_items)
+        *script.m_items = items;
+    if (script.m_menu)
+        *script.m_menu = menu;
+    if (script.m_at) {
+        RECT shown = {};
+        GetWindowRect(window, &shown);
+        *script.m_at = { shown.left, shown.top };
+    }
+    if (!script.m_choose) {
+        EndMenu();
+        return;
+    }
+    size_t position = 0;
+    while (position < items.size() && items[position].id != script.m_id)
+        ++position;
+    if (position == items.size()) {
+        ADD_FAILURE() << "popup menu holds no item " << script.m_id;
+        EndMenu();
+        return;
+    }
+    // The first Down selects the first item.
+    for (size_t i = 0; i <= position; ++i)
+        PostMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
 }

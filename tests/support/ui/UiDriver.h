@@ -12,18 +12,28 @@
 // it (from a thread timer, which fires inside every modal loop); its steps
 // run in order, and a step that opens another modal window returns when
 // that window has closed, so a script reads as what the user does. A step
-// left when the dialog has ended fails the test. Nothing can hang a test: a
-// dialog nobody scripted, one with another caption than scripted, and one
-// still open a time-out after its script ended fail the test and are
-// closed; a script whose dialog never opened fails the test when the
-// driver goes.
+// left when the dialog has ended fails the test, and so does a step that
+// throws. Nothing can hang a test: a dialog nobody scripted, one with
+// another caption than scripted, and one still open a time-out after its
+// script ended fail the test and are closed; a script whose dialog never
+// opened fails the test when the driver goes.
 //
 // Message boxes go through the thread's MsgBoxCatcher: recorded (text,
 // caption, icon, buttons) and answered with the scripted buttons, then with
 // the default answer.
 //
-// Other kinds of modal UI (popup menus) fit in as another kind of script,
-// matched in Tick by polling for their window.
+// Popup menus (TrackPopupMenu) are scripted apart, in the order they open:
+//
+//     std::vector<MenuItem> items;
+//     ui.Menu().Read(&items).Choose(12);   // or .Dismiss()
+//     ... call the code that tracks the menu ...
+//     EXPECT_EQ(MenuItem::Item(12, "Add to Homepage Collection"), items[3]);
+//
+// A menu is found by polling for the thread's menu window; its items are
+// read from the menu it tracks, an item is chosen with the keyboard (arrow
+// keys, then Return) and a menu is dismissed with EndMenu. A menu nobody
+// scripted fails the test and is ended; so does one still up a time-out
+// after its script ran (a grayed item chosen ends the menu with 0).
 #pragma once
 
 #include <windows.h>
@@ -31,6 +41,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +94,53 @@ private:
     std::vector<Step> m_steps;
 };
 
+// One item of a popup menu as it was shown.
+struct MenuItem {
+    UINT id = 0;          // 0 for a separator
+    std::string text;
+    bool grayed = false;
+    bool checked = false;
+
+    static MenuItem Item(UINT id, const std::string& text, bool grayed = false, bool checked = false)
+    {
+        MenuItem item;
+        item.id = id;
+        item.text = text;
+        item.grayed = grayed;
+        item.checked = checked;
+        return item;
+    }
+    static MenuItem Separator() { return MenuItem(); }
+    bool operator==(const MenuItem& other) const
+    {
+        return id == other.id && text == other.text && grayed == other.grayed && checked == other.checked;
+    }
+};
+void PrintTo(const MenuItem& item, std::ostream* out);
+
+class UiMenu {
+public:
+    // The items as shown, copied into *items while the menu is up.
+    UiMenu& Read(std::vector<MenuItem>* items);
+    // The menu's handle and the screen point its window showed at.
+    UiMenu& Where(HMENU* menu, POINT* at);
+    // The item with this id, chosen with the keyboard; an id the menu does
+    // not hold fails the test and dismisses the menu.
+    UiMenu& Choose(UINT id);
+    // The menu ended without a choice.
+    UiMenu& Dismiss();
+
+private:
+    friend class UiDriver;
+    UiMenu() = default;
+
+    std::vector<MenuItem>* m_items = nullptr;
+    HMENU* m_menu = nullptr;
+    POINT* m_at = nullptr;
+    bool m_choose = false;
+    UINT m_id = 0;
+};
+
 class UiDriver {
 public:
     static const DWORD kDefaultTimeoutMs = 5000;
@@ -96,6 +154,8 @@ public:
     // caption.
     UiScript& Dialog(const std::string& caption);
     UiScript& Sheet(const std::string& caption);
+    // The script of the next popup menu to open.
+    UiMenu& Menu();
 
     // Buttons for the next message boxes, one each, in order; after them
     // boxes get the default answer (IDOK unless set).
@@ -107,6 +167,8 @@ public:
 
     // Scripted dialogs that have not opened yet.
     size_t Pending() const { return m_scripts.size(); }
+    // Scripted menus that have not opened yet.
+    size_t PendingMenus() const { return m_menus.size(); }
 
 private:
     struct Caught;
@@ -115,7 +177,10 @@ private:
     void OnDialog(HWND window);
     void Tick();
     void RunScript(Caught& caught);
+    bool RunStep(const Caught& caught, const UiScript::Step& step);
     void Watch(Caught& caught);
+    void TickMenu();
+    void RunMenu(HWND window, const UiMenu& script);
 
     DWORD m_timeoutMs;
     MsgBoxCatcher m_catcher;
@@ -123,4 +188,8 @@ private:
     UiDriver* m_outer = nullptr;
     std::deque<std::unique_ptr<UiScript>> m_scripts;
     std::vector<std::shared_ptr<Caught>> m_caught;
+    std::deque<std::unique_ptr<UiMenu>> m_menus;
+    // The menu window a script ran on, and when it must be gone.
+    HWND m_menuWindow = nullptr;
+    DWORD m_menuDeadline = 0;
 };

@@ -128,8 +128,10 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::ShowDW(BOOL show)
             return S_OK;
         }
         ShowWindow(m_barWindow, SW_SHOW);
-        if (!m_shown)
+        if (!m_shown) {
             NavigateHosted(m_startPage.Text());
+            CollectAfterShow();
+        }
         m_shown = 1;
         return S_OK;
     });

@@ -19,10 +19,13 @@
 #include <memory>
 
 #include "CString.h"
+#include "Settings.h"
 #include "controller/CollectionManager.h"
 #include "kit/ComPtr.h"
 #include "kit/RefCount.h"
 #include "kit/UniqueHandle.h"
+
+class ScriptCall;
 
 class CExplorerBar final : public IDeskBand,
                            public IInputObject,
@@ -162,6 +165,12 @@ private:
     IDispatch* Dispatch() { return static_cast<IDispatch*>(this); }
     IUnknown* Identity() { return static_cast<IDeskBand*>(this); }
 
+    // The process's settings. The entry points that reach the callers of
+    // this (Invoke, OnCommand, ShowContextMenu) return first when there are
+    // none.
+    static CSettings& Settings() { return *CSettings::Instance(); }
+    static bool HasSettings() { return CSettings::Instance() != nullptr; }
+
     HRESULT SiteIn(IUnknown* site);
     void FindMainBrowser(IUnknown* site);
     HRESULT HostBrowserControl();
@@ -180,8 +189,74 @@ private:
     void DisconnectBrowserEvents();
     HRESULT GetBrowserConnectionPoint(IWebBrowser2* browser, REFIID iid, IConnectionPoint** point);
     void LoadTypeInfo();
+
+    // Invoke: the main browser's events and the page's calls.
+    HRESULT BrowserEvent(DISPID id, ScriptCall& call);
+    HRESULT OnBeforeNavigate(ScriptCall& call);
+    HRESULT OnDocumentComplete(ScriptCall& call);
+    HRESULT External(DISPID id, ScriptCall& call);
+    template <class Action>
+    HRESULT WithInt(ScriptCall& call, Action action);
+    template <class Action>
+    HRESULT WithText(ScriptCall& call, Action action);
+    HRESULT ReturnItemText(ScriptCall& call, int field);
+    HRESULT CallGetCount(ScriptCall& call);
+    HRESULT CallShowEngineMenu(ScriptCall& call);
+    HRESULT CallGetCategoryName(ScriptCall& call);
+    HRESULT CallShowItemMenu(ScriptCall& call);
+    HRESULT CallGetResultEngine(ScriptCall& call);
+
+    // Operations on the main browser, the view controller and the page.
+    HRESULT NavigateMain(BSTR address);
+    HRESULT NavigateMain(const char* address);
+    HRESULT SetModeByName(const char* name);
+    int SearchCurrentEngine(const char* query);
+    HRESULT GetItemCount(int& count);
     void OpenInNewWindow(BSTR address);
+    // The address and the title of the page shown in the main browser; ""
+    // when they cannot be read.
+    using BrowserTextRead = HRESULT (STDMETHODCALLTYPE IWebBrowser::*)(BSTR*);
+    CString MainBrowserText(BrowserTextRead read);
+    CString MainLocation() { return MainBrowserText(&IWebBrowser::get_LocationURL); }
+    CString MainLocationName() { return MainBrowserText(&IWebBrowser::get_LocationName); }
+    void SelectItem(int item);
+    void OpenItem(int item);
+    void ShowStatus(int item);
+    // What CollectPage makes of the main browser's document.
+    enum { kCollectSearch = 1, kCollectLinks = 2 };
+    void CollectPage(const char* address, int engine, int kind);
+    void CollectAfterShow();
+    int CheckLocationChange(int refresh);
+    void RefreshBody();
+    void TellAFriend(int wholePage);
+    void PromptNewVersion();
+    void CloseBar();
+
+    // Commands and menus.
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnWorkerDone(int id, int status);
+    void RunCommand(int id);
+    CString TargetText();
+    void DeleteSavedSearch();
+    int AddMainPage();
+    void AddMainPageIn(int mode);
+    struct ButtonState {
+        int command;
+        bool sends;    // a press sends the command
+        bool enabled;  // the page shows the button enabled
+    };
+    ButtonState Button(int button);
+    int IsButtonEnabled(int button);
+    int PressButton(int button);
+    POINT GetPopupPoint(int x, int y);
+    void TrackAndSend(HMENU menu, int x, int y);
+    static bool IsImage(IHTMLElement* element);
+    int ReadThumbnail(IHTMLElement* image);
+    void ShowPageMenu(int notAThumbnail, int x, int y);
+    void ShowButtonMenu(int button);
+    void FillButtonMenu(HMENU menu, int button);
+    void ShowEngineMenu(int x, int y, const char* query);
+    void ShowCategoryMenu(int x, int y);
 
     RefCount m_refCount;
     HWND m_parentWindow = NULL;
@@ -211,5 +286,7 @@ private:
     int m_newVersionPending = 0;
     int m_patchPending = 0;
     KernelHandle m_barMutex;
+    // The query of the engine menu shown, while its choice is carried out.
+    const CString* m_engineMenuQuery = nullptr;
     bool m_tornDown = false;
 };

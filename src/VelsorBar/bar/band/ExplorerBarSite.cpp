@@ -12,6 +12,7 @@
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
 #include "com/ServerObjectCount.h"
+#include "controller/Installation.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
 
@@ -64,8 +65,11 @@ HRESULT CExplorerBar::SiteIn(IUnknown* site)
     FindMainBrowser(site);
     m_eventBrowser = m_mainBrowser.Get();
     VELSOR_RETURN_IF_FAILED(HostBrowserControl());
-    if (m_controller)
+    // The first update check of this bar.
+    if (m_controller) {
         m_controller->SetOwnerWindow(m_barWindow);
+        m_controller->StartUpdateCheckNow(settings->GetClientId());
+    }
     return S_OK;
 }
 
@@ -221,12 +225,8 @@ void CExplorerBar::OnDestroy()
     }
     m_eventBrowser = nullptr;
     CloseHostedControl();
-    CSettings* settings = CSettings::Instance();
-    if (settings) {
-        CString mailPage;
-        mailPage.Format("%smail.html", settings->GetSysPath());
-        DeleteFileA(mailPage.Text());
-    }
+    if (CSettings::Instance())
+        DeleteFileA(Installation::File("mail.html").Text());
     m_controller.reset();
     m_typeInfo.Reset();
     m_barMutex.Reset();

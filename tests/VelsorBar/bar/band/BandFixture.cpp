@@ -13,28 +13,6 @@ void SetControlState(BYTE state)
     SetKeyboardState(keys);
 }
 
-CommandRecorder::CommandRecorder(HWND window) : m_window(window)
-{
-    SetPropA(window, "CommandRecorder", this);
-    m_original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
-}
-
-CommandRecorder::~CommandRecorder()
-{
-    if (!IsWindow(m_window))
-        return;
-    SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
-    RemovePropA(m_window, "CommandRecorder");
-}
-
-LRESULT CALLBACK CommandRecorder::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CommandRecorder* recorder = static_cast<CommandRecorder*>(GetPropA(window, "CommandRecorder"));
-    if (message == WM_COMMAND)
-        recorder->m_commands.push_back(wParam);
-    return CallWindowProcA(recorder->m_original, window, message, wParam, lParam);
-}
-
 MSG KeyMessage(UINT message, WPARAM key)
 {
     MSG msg = {};
@@ -64,5 +42,13 @@ void BandFixture::TearDown()
 {
     SetControlKey(false);
     BarFixture::TearDown();
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
+}
+
+// A worker's thread counts until its last instruction, a moment after its
+// completion came.
+bool BandFixture::CountIs(LONG expected)
+{
+    PumpUntil(kThreadEndMs, [expected] { return ServerObjectCount.Value() == expected; });
+    return ServerObjectCount.Value() == expected;
 }

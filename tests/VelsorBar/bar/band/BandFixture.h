@@ -11,6 +11,8 @@
 #include "band/ExplorerBar.h"
 #include "com/ServerObjectCount.h"
 #include "host/BarFixture.h"
+#include "host/CommandRecorder.h"
+#include "threads/CommandWindow.h"
 #include "kit/ComPtr.h"
 
 // Holds the control key down (or not) for GetKeyState on this thread.
@@ -19,20 +21,6 @@ void SetControlKey(bool down);
 // 0x01 toggled).
 void SetControlState(BYTE state);
 
-// Records the WM_COMMAND messages a window gets while it lives, and passes
-// them on.
-class CommandRecorder {
-public:
-    explicit CommandRecorder(HWND window);
-    ~CommandRecorder();
-    const std::vector<WPARAM>& Commands() const { return m_commands; }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND m_window;
-    WNDPROC m_original;
-    std::vector<WPARAM> m_commands;
-};
 // A key message as the browser routes it.
 MSG KeyMessage(UINT message, WPARAM key);
 // The class name and client size of a window, as "class WxH".
@@ -45,6 +33,12 @@ protected:
     BandFixture() : BarFixture(CExplorerBar::Create) {}
     void SetUp() override;
     void TearDown() override;
+
+    // ServerObjectCount at expected (where it was before the test's bar),
+    // once the threads of the bar's workers have ended.
+    bool CountIs(LONG expected);
+    bool CountBackToStart() { return CountIs(countAtStart); }
+    static const DWORD kThreadEndMs = 5000;
 
     // The object behind the interface pointers.
     CExplorerBar* Object() { return static_cast<CExplorerBar*>(band.Get()); }

@@ -92,10 +92,10 @@ TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
     EXPECT_EQ((Calls { "Close 1", "SetClientSite NULL" }), hosted->Calls());
     EXPECT_EQ(nullptr, hosted->ClientSite());
     EXPECT_FALSE(FileExists(mailPage));
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
 
     EXPECT_EQ(0u, band.Detach()->Release());
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_EQ(S_OK, CanUnloadServer());
     EXPECT_TRUE(host.AllReleased());
 }
@@ -107,11 +107,11 @@ TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
     HWND window = BarWindow();
     band.Reset();
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_EQ(countAtStart + 1, ServerObjectCount.Value());
+    EXPECT_TRUE(CountIs(countAtStart + 1));
     EXPECT_EQ(S_FALSE, CanUnloadServer());
 
     DestroyWindow(window);
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
 }
 
@@ -121,7 +121,7 @@ TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
     const std::string mailPage = install.File("mail.html");
     ASSERT_TRUE(WriteFileBytes(mailPage, "<HTML></HTML>"));
     EXPECT_EQ(0u, band.Detach()->Release());
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_EQ(S_OK, CanUnloadServer());
     EXPECT_FALSE(FileExists(mailPage));
 }
@@ -167,7 +167,7 @@ TEST_F(BarSite, InstallationProblemGivesNoWindow)
     EXPECT_TRUE(host.Controls().Made().empty());
     EXPECT_TRUE(host.SiteDouble().Calls().empty());
     EXPECT_EQ(0u, band.Detach()->Release());
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
 }
 
@@ -179,7 +179,7 @@ TEST_F(BarSite, SiteWithoutAWindowGivesNoWindow)
     EXPECT_EQ(nullptr, BarWindow());
     EXPECT_TRUE(host.Controls().Made().empty());
     EXPECT_EQ(0u, band.Detach()->Release());
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
 }
 
@@ -224,7 +224,7 @@ TEST_P(HostedControlFailure, KeepsTheWindowAndCallsNothingMissing)
     input.Reset();
 
     CloseAndRelease();
-    EXPECT_EQ(countAtStart, ServerObjectCount.Value());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
     for (HostedBrowser* control : host.Controls().Made())
         EXPECT_EQ(nullptr, control->ClientSite());

@@ -8,6 +8,7 @@
 #include "com/BarIds.h"
 #include "host/BarFixture.h"
 #include "kit/ComPtr.h"
+#include "threads/CommandWindow.h"
 
 namespace {
 
@@ -136,20 +137,18 @@ TEST_F(ServerExports, BarWithAWindowKeepsTheModuleUntilTheWindowGoes)
         ASSERT_TRUE(factory);
         ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IDeskBand, bar.OutVoid()));
     }
-    ComPtr<IObjectWithSite> sited;
-    ASSERT_EQ(S_OK, sited.QueryFrom(bar.Get(), IID_IObjectWithSite));
-    ASSERT_EQ(S_OK, sited->SetSite(host.Site()));
-    sited.Reset();
-    HWND window = nullptr;
-    ASSERT_EQ(S_OK, bar->GetWindow(&window));
+    band = std::move(bar);
+    ASSERT_EQ(S_OK, Site());
+    HWND window = BarWindow();
     ASSERT_TRUE(IsWindow(window));
 
-    bar.Reset();
+    band.Reset();
     EXPECT_EQ(S_FALSE, canUnloadNow());
     EXPECT_TRUE(IsWindow(window));
 
     DestroyWindow(window);
-    EXPECT_EQ(S_OK, canUnloadNow());
+    // The thread of the bar's update check counts until its very end.
+    EXPECT_TRUE(PumpUntil(5000, [&] { return canUnloadNow() == S_OK; }));
     EXPECT_TRUE(host.AllReleased());
 }
 

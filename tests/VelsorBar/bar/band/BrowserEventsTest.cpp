@@ -1,0 +1,186 @@
+// The main browser's events as the bar hears them: a navigation to an
+// engine's result page, and the completion of a page.
+#include "ExternalFixture.h"
+
+#include <exdisp.h>
+
+namespace {
+
+class BrowserEvents : public ExternalFixture {
+protected:
+    // The page last completed, as Ctrl+N in the bar page opens it.
+    std::string LastURL()
+    {
+        host.Main().ClearRecords();
+        ComPtr<IDocHostUIHandler> handler = As<IDocHostUIHandler>(IID_IDocHostUIHandler);
+        SetControlKey(true);
+        MSG key = KeyMessage(WM_KEYDOWN, 'N');
+        handler->TranslateAccelerator(&key, nullptr, 0);
+        SetControlKey(false);
+        const auto& navigations = host.Main().Navigations();
+        std::string url = navigations.empty() ? "<none>" : navigations[0].url;
+        host.Main().ClearRecords();
+        return url;
+    }
+};
+
+// Another thread holds the bar's mutex for a while; what the bar does under
+// the mutex can only end after it let go.
+class MutexHolder {
+public:
+    MutexHolder() : m_taken(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        m_thread = CreateThread(nullptr, 0, Hold, this, 0, nullptr);
+        WaitForSingleObject(m_taken, 5000);
+    }
+    ~MutexHolder()
+    {
+        WaitForSingleObject(m_thread, 5000);
+        CloseHandle(m_thread);
+        CloseHandle(m_taken);
+    }
+    bool Released() const { return m_released != 0; }
+
+private:
+    static DWORD WINAPI Hold(LPVOID self)
+    {
+        MutexHolder* holder = static_cast<MutexHolder*>(self);
+        HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "vlxK4471-barlock908172vlx");
+        WaitForSingleObject(mutex, 5000);
+        SetEvent(holder->m_taken);
+        Sleep(300);
+        InterlockedExchange(&holder->m_released, 1);
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+        return 0;
+    }
+
+    HANDLE m_taken;
+    HANDLE m_thread;
+    volatile LONG m_released = 0;
+};
+
+TEST_F(BrowserEvents, NavigationToAResultPageMakesASearchPending)
+{
+    const struct {
+        const char* name;
+        const wchar_t* mode;
+        const char* url;
+        bool shown;
+        const char* pending;
+    } cases[] = {
+        { "engine page in the search view", L"Search", kPeltonPage, true, "1" },
+        { "another page", L"Search", "http://www.page.example/", true, "0" },
+        { "engine page in the Homepage", L"Homepage", kPeltonPage, true, "0" },
+        { "engine page while hidden", L"Search", kPeltonPage, false, "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ("", Run(std::wstring(L"external.SetMode('") + c.mode + L"');"));
+        host.Main().FireDocumentComplete("http://www.page.example/");
+        ASSERT_EQ("0", Eval(L"external.IsSearchPending()"));
+        if (!c.shown)
+            band->ShowDW(FALSE);
+        EXPECT_EQ(S_OK, host.Main().FireBeforeNavigate2(c.url));
+        EXPECT_FALSE(host.Main().Cancelled());
+        band->ShowDW(TRUE);
+        EXPECT_EQ(c.pending, Eval(L"external.IsSearchPending()"));
+    }
+}
+
+TEST_F(BrowserEvents, CompletedResultPageBecomesTheSearchView)
+{
+    host.Main().FireBeforeNavigate2(kPeltonPage);
+    ASSERT_EQ("1", Eval(L"external.IsSearchPending()"));
+    ShowPeltonResults();
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+    EXPECT_EQ("0", Eval(L"external.IsSearchPending()"));
+    EXPECT_EQ(kPeltonPage, LastURL());
+    EXPECT_TRUE(results->AllReleased());
+
+    // Another page is seen, and ends the pending search, but collects nothing.
+    host.Page().ClearNavigations();
+    host.Main().FireBeforeNavigate2(kPeltonPage);
+    EXPECT_EQ(S_OK, host.Main().FireDocumentComplete("http://www.page.example/a"));
+    EXPECT_EQ("0", Eval(L"external.IsSearchPending()"));
+    EXPECT_EQ("http://www.page.example/a", LastURL());
+    EXPECT_EQ(0u, BodyRefreshes());
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+}
+
+// A frame completing while the page still loads: nothing happens, not even
+// the end of the pending search.
+TEST_F(BrowserEvents, CompletionWhileBusyDoesNothing)
+{
+    results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
+    host.Main().SetDocument(results->Document());
+    host.Main().FireBeforeNavigate2(kPeltonPage);
+    host.Main().SetBusy(true);
+    EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage));
+    EXPECT_EQ("1", Eval(L"external.IsSearchPending()"));
+    EXPECT_EQ("0", Eval(L"external.GetCount()"));
+    EXPECT_EQ(0u, BodyRefreshes());
+    EXPECT_EQ("about:blank", LastURL());
+
+    band->ShowDW(FALSE);
+    host.Main().SetBusy(false);
+    EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage));
+    band->ShowDW(TRUE);
+    EXPECT_EQ("about:blank", LastURL());
+    EXPECT_EQ("1", Eval(L"external.IsSearchPending()"));
+}
+
+// Only the frame named exactly "gbody" is the body.
+TEST_F(BrowserEvents, TheBodyFrameIsGbodyExactly)
+{
+    const std::string body = install.File("Data\\body.html");
+    const struct {
+        const char* name;
+        std::vector<std::string> frames;
+        std::vector<size_t> refreshes;
+    } cases[] = {
+        { "top and body", { "gtop", "gbody" }, { 0, 1 } },
+        { "capitals first", { "GBODY", "gbody" }, { 0, 1 } },
+        { "capitals only", { "GBODY" }, { 0 } },
+        { "no frames", {}, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Page().SetFrameNames(c.frames);
+        ShowPeltonResults();
+        host.Page().ClearNavigations();
+        host.Main().FireDocumentComplete(kPeltonPage);
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            EXPECT_EQ(c.refreshes[i], host.Page().FrameNavigations(static_cast<int>(i)).size()) << i;
+            if (c.refreshes[i])
+                EXPECT_EQ(body, host.Page().FrameNavigations(static_cast<int>(i))[0]);
+        }
+    }
+}
+
+TEST_F(BrowserEvents, CollectionWaitsForTheBarMutex)
+{
+    results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
+    host.Main().SetDocument(results->Document());
+    host.Main().SetLocation(kPeltonPage);
+    {
+        MutexHolder holder;
+        EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage));
+        EXPECT_TRUE(holder.Released());
+    }
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+
+    // Shown again, the bar collects the page the browser shows, under the
+    // mutex too.
+    EXPECT_EQ("", Run(L"external.SetMode('Homepage');"));
+    band->ShowDW(FALSE);
+    {
+        MutexHolder holder;
+        band->ShowDW(TRUE);
+        EXPECT_TRUE(holder.Released());
+    }
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+    EXPECT_TRUE(results->AllReleased());
+}
+
+}  // namespace
