@@ -516,6 +516,15 @@ TEST_F(Editing, EditItemWritesOnlyTheFilesItHas)
     CCollectionManager manager;
     EXPECT_EQ(0, manager.EditItem(CCollectionManager::kHomepage, 3));
     EXPECT_EQ(0, manager.EditItem(CCollectionManager::kSearch, 0));
+    // Cancelled: the item and its file stay as they were.
+    const std::string before = Bytes(kHomepage);
+    ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Edited").SetText(IDC_SITE_URL, "www.edited.example").Press(IDCANCEL);
+    EXPECT_EQ(0, manager.EditItem(CCollectionManager::kHomepage, 0));
+    manager.SetModeHomepage();
+    // (Its empty number title reads back from the file as one blank.)
+    EXPECT_EQ("  Garden Tools", ItemText(manager, CCollectionManager::kTitleField, 0));
+    EXPECT_EQ("http://www.garden.example/", ItemText(manager, CCollectionManager::kPageURLField, 0));
+    EXPECT_EQ(before, Bytes(kHomepage));
 }
 
 // A file that cannot be written is reported, stays as it was, and the
