@@ -46,6 +46,11 @@ HRESULT CExplorerBar::SiteIn(IUnknown* site)
         return E_FAIL;
     if (!site)
         return S_OK;
+    // A closed bar has let go of its controller and its share of the module
+    // count, and its teardown does not run again: a window, a control or an
+    // event connection made now would never be let go.
+    if (m_tornDown)
+        return E_FAIL;
     m_inputSite.Reset();
 
     ComPtr<IOleWindow> siteWindow;

@@ -266,6 +266,29 @@ TEST_F(BarSite, SecondSiteReplacesTheControlAndTheConnection)
     EXPECT_TRUE(host.AllReleased());
 }
 
+// The browser may hand a closed bar a site again. Its teardown has run and
+// does not run twice, so nothing may be made that only a teardown lets go:
+// no window, no control, no event connection.
+TEST_F(BarSite, ClosedBarIsNotSitedAgain)
+{
+    ASSERT_EQ(S_OK, Site());
+    ASSERT_EQ(S_OK, band->CloseDW(0));
+    ASSERT_EQ(1u, host.Controls().Made().size());
+    const size_t siteCalls = host.SiteDouble().Calls().size();
+
+    EXPECT_EQ(E_FAIL, Site());
+    EXPECT_EQ(nullptr, BarWindow());
+    EXPECT_EQ(nullptr, GetWindow(host.ParentWindow(), GW_CHILD));
+    EXPECT_EQ(1u, host.Controls().Made().size());
+    EXPECT_EQ(1, host.Main().Events().Advises());
+    EXPECT_EQ(0, host.Main().Events().Connected());
+    EXPECT_EQ(siteCalls, host.SiteDouble().Calls().size());
+
+    EXPECT_EQ(0u, band.Detach()->Release());
+    EXPECT_TRUE(CountBackToStart());
+    EXPECT_TRUE(host.AllReleased());
+}
+
 TEST_F(BarSite, MutexIsOpenedWhenAnotherBarMadeIt)
 {
     HANDLE held = CreateMutexA(nullptr, FALSE, "vlxK4471-barlock908172vlx");
