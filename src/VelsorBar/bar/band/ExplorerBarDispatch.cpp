@@ -59,6 +59,13 @@ enum ExternalId : DISPID {
     kSendItem = 535,
 };
 
+// The ids of window.external: 501 to 535 but the two the page has no name
+// for, which are unknown whether the bar is shown or not.
+bool IsExternalId(DISPID id)
+{
+    return id >= kVisualizeLinks && id <= kSendItem && id != 531 && id != 534;
+}
+
 // A text escaped for use in a query (CParseQuery::getCorrectURL); the text
 // itself when it needs no copy.
 CString EscapedQuery(CString text)
@@ -121,7 +128,7 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::Invoke(DISPID id, REFIID riid, LCID, WOR
         return S_OK;
     return ComBoundary([&]() -> HRESULT {
         ScriptCall call(params, result, argError);
-        if (id >= kVisualizeLinks && id <= kSendItem)
+        if (IsExternalId(id))
             return External(id, call);
         return BrowserEvent(id, call);
     });
