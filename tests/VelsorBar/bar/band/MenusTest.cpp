@@ -3,6 +3,7 @@
 // and category menus; and the menu handles they leave.
 #include "ExternalFixture.h"
 
+#include "ui/MenuCount.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -347,6 +348,43 @@ TEST_F(Menus, ItemMenuFromThePage)
     EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, -1);"));
     ASSERT_EQ(1u, host.Main().Navigations().size());
     EXPECT_EQ("", host.Main().Navigations()[0].url);
+}
+
+// Every menu made for a run of menus and the commands chosen in them is
+// destroyed once tracked; and once the bar is closed no double holds a
+// reference.
+TEST_F(Menus, ARunOfMenusLeavesNoMenuAndNoReference)
+{
+    ShowPeltonResults();
+    MenuCount menus;
+    ASSERT_TRUE(menus.Ok());
+    ui.Menu().Dismiss();
+    EXPECT_EQ(S_OK, RightClick(nullptr));
+    ui.Menu().Choose(5);
+    EXPECT_EQ(S_OK, RightClick(Image(0)));
+    ui.Menu().Choose(2);
+    EXPECT_EQ(S_OK, RightClick(Image(1)));
+    ui.Menu().Choose(1);
+    EXPECT_EQ(S_OK, RightClick(Image(2)));
+    for (int button = 1; button <= 5; ++button)
+        ui.Menu().Dismiss();
+    ui.Menu().Choose(24);
+    EXPECT_EQ("", Run(L"for (var b = 0; b <= 6; b++) external.ShowButtonMenu(b); external.ShowButtonMenu(3);"));
+    ui.Menu().Choose(501);
+    ui.Menu().Choose(701);
+    ui.Menu().Choose(5);
+    EXPECT_EQ("", Run(L"external.ShowEngineMenu(1, 'red car'); external.ShowCategoryMenu();"
+                      L" external.SetMode('Search'); external.ShowItemMenu(10, 10, 0);"));
+    EXPECT_EQ(15u, menus.Made());
+    EXPECT_TRUE(menus.Alive().empty()) << menus.Alive().size() << " menus left";
+
+    page->Close();
+    external.Reset();
+    CloseAndRelease();
+    EXPECT_TRUE(host.AllReleased());
+    EXPECT_TRUE(page->AllReleased());
+    EXPECT_TRUE(thumbnails->AllReleased());
+    EXPECT_TRUE(menus.Alive().empty());
 }
 
 }  // namespace
