@@ -124,8 +124,9 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::Invoke(DISPID id, REFIID riid, LCID, WOR
         return DISP_E_PARAMNOTOPTIONAL;
     if (params->cArgs > 0 && !params->rgvarg)
         return E_INVALIDARG;
-    if (!m_controller || !HasSettings())
+    if (!IsRunning() || !HasSettings())
         return S_OK;
+    CallInProgress inProgress(*this);
     return ComBoundary([&]() -> HRESULT {
         ScriptCall call(params, result, argError);
         if (IsExternalId(id))

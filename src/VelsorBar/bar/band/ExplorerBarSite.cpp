@@ -232,7 +232,9 @@ void CExplorerBar::OnDestroy()
     CloseHostedControl();
     if (CSettings::Instance())
         DeleteFileA(Installation::File("mail.html").Text());
-    m_controller.reset();
+    // A command still under way on the controller keeps it until it returns.
+    if (m_callsInProgress == 0)
+        m_controller.reset();
     m_typeInfo.Reset();
     m_barMutex.Reset();
     ServerObjectCount.Decrement();
