@@ -15,18 +15,22 @@ constexpr DWORD kStartPageSize = 260;
 
 // The browser's start page; false when the key or the value is missing, when
 // the value is not text, or when it does not fit. A stored text need not end
-// in a zero, so room for one is kept and it is always added.
+// in a zero: one is added when the text lacks it and there is room.
 bool ReadBrowserStartPage(char* page, DWORD size)
 {
     RegKey key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kBrowserMainKey, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS)
         return false;
     DWORD type = REG_NONE;
-    DWORD bytes = size - 1;
+    DWORD bytes = size;
     if (RegQueryValueExA(key.Get(), kStartPageValue, nullptr, &type, reinterpret_cast<BYTE*>(page), &bytes) !=
         ERROR_SUCCESS)
         return false;
     if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return false;
+    if (bytes > 0 && page[bytes - 1] == '\0')
+        return true;
+    if (bytes >= size)
         return false;
     page[bytes] = '\0';
     return true;

@@ -2,7 +2,11 @@
 """Draws logo.bmp, the setup guard's 33 by 33 picture: a blue tile with a
 white V over three small thumbnail frames. Run it here to write the file
 again: python3 DrawLogo.py"""
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common', 'pictures'))
+from BitmapFile import bmp_file  # noqa: E402
 
 SIZE = 33
 
@@ -33,19 +37,7 @@ def pixel(x, y):
 
 
 def bitmap():
-    row_bytes = (SIZE * 3 + 3) // 4 * 4
-    rows = []
-    for y in reversed(range(SIZE)):  # bottom-up rows
-        row = bytearray()
-        for x in range(SIZE):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += bytes(row_bytes - len(row))
-        rows.append(bytes(row))
-    image = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(image), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(image), 0, 0, 14 + len(info))
-    return header + info + image
+    return bmp_file([[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)])
 
 
 if __name__ == "__main__":

@@ -167,6 +167,7 @@ TEST_F(LauncherTest, ChoosesTheAddressFromTheCommandLineTheStartPageOrTheDefault
         { "start page not text", nullptr, true, REG_BINARY, "http://binary.test/", kDefaultAddress },
         { "start page a number", nullptr, true, REG_DWORD, std::string("\x01\x02\x03\x04", 4), kDefaultAddress },
         { "start page without its zero", nullptr, true, REG_SZ, "http://bare.test/", "http://bare.test/" },
+        { "start page with its zero filling the buffer", nullptr, true, REG_SZ, Text(filling.c_str()), filling },
         { "unterminated start page filling the buffer", nullptr, true, REG_SZ, filling, filling },
         { "start page longer than the buffer", nullptr, true, REG_SZ, filling + "b", kDefaultAddress },
     };

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,13 @@ std::vector<std::string> FailuresOf(const std::function<void()>& body)
     return messages;
 }
 
+// Thrown inside the modal loop's timer, it would unwind through the
+// system's message dispatch.
+void ThrowingStep(HWND)
+{
+    throw std::runtime_error("no such row");
+}
+
 // The rules that keep a test from hanging, or from passing by steps that
 // acted on a dialog already ended: each case fails the test and the dialog
 // still closes, well within the test's own time-out.
@@ -370,6 +378,8 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
           IDCANCEL, { "dialog \"Form\" closed before step: set text of 100" } },
         { "a sheet where a dialog was scripted", [](UiDriver& ui) { ui.Sheet("Form").Press(IDOK); }, 0,
           { "dialog \"Form\" was scripted as a sheet" } },
+        { "a step that throws", [](UiDriver& ui) { ui.Dialog("Form").Do(ThrowingStep).SetText(kEdit, "x"); }, 0,
+          { "dialog \"Form\": step threw: do: no such row" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

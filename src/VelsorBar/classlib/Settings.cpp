@@ -58,22 +58,29 @@ const struct {
     { "top", &CSettings::m_TopPage },   { "bottom", &CSettings::m_BottomPage },
 };
 
-// Held while the process's settings are made, so that threads asking at
-// once get one object (and the user at most one report of a broken
-// installation). Making them may show a message box: the others wait.
-volatile LONG g_making = 0;
-
-class MakingLock {
+// A lock for the few moments two threads may meet in the settings. Held
+// while the process's settings are made, so that threads asking at once get
+// one object (and the user at most one report of a broken installation):
+// making them may show a message box, and the others wait.
+class SpinLock {
 public:
-    MakingLock()
+    explicit SpinLock(volatile LONG& flag) : m_flag(flag)
     {
-        while (InterlockedCompareExchange(&g_making, 1, 0) != 0)
+        while (InterlockedCompareExchange(&m_flag, 1, 0) != 0)
             Sleep(1);
     }
-    ~MakingLock() { InterlockedExchange(&g_making, 0); }
-    MakingLock(const MakingLock&) = delete;
-    MakingLock& operator=(const MakingLock&) = delete;
+    ~SpinLock() { InterlockedExchange(&m_flag, 0); }
+    SpinLock(const SpinLock&) = delete;
+    SpinLock& operator=(const SpinLock&) = delete;
+
+private:
+    volatile LONG& m_flag;
 };
+
+volatile LONG g_making = 0;
+// Held while the server that answered a check is recorded: the checks of
+// two bars may end at once.
+volatile LONG g_recordingServer = 0;
 
 // The pointer at slot, read or swapped with a full barrier.
 template <class T>
@@ -110,7 +117,7 @@ CSettings* CSettings::Instance()
     CSettings* settings = ReadShared(&s_pInstance);
     if (settings != NULL)
         return settings;
-    MakingLock lock;
+    SpinLock lock(g_making);
     settings = ReadShared(&s_pInstance);
     if (settings != NULL)
         return settings;
@@ -123,7 +130,7 @@ CSettings* CSettings::Instance()
 
 void CSettings::FreeInstance()
 {
-    MakingLock lock;
+    SpinLock lock(g_making);
     CSettings* settings = ReadShared(&s_pInstance);
     if (settings == NULL || settings != g_madeByInstance)
         return;
@@ -134,9 +141,16 @@ void CSettings::FreeInstance()
 
 CSettings* CSettings::ReplaceInstance(CSettings* settings)
 {
-    MakingLock lock;
+    SpinLock lock(g_making);
     g_madeByInstance = NULL;
     return Exchange(&s_pInstance, settings);
+}
+
+void CSettings::SetCurrentServer(const CString& host, int port)
+{
+    SpinLock lock(g_recordingServer);
+    m_CurServerHost = host;
+    m_nCurServerPort = port;
 }
 
 CSettings::CSettings(const Environment& environment)

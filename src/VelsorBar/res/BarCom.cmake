@@ -16,8 +16,8 @@ add_custom_command(OUTPUT ${VELSOR_TYPELIB}
   COMMENT "Type library VelsorBar.tlb")
 
 add_custom_command(OUTPUT ${_generated}/BarButtonHot.ico ${_generated}/BarButton.ico
-  COMMAND ${Python3_EXECUTABLE} ${_res}/DrawBarIcons.py ${_generated}/BarButtonHot.ico ${_generated}/BarButton.ico
-  DEPENDS ${_res}/DrawBarIcons.py
+  COMMAND ${Python3_EXECUTABLE} -B ${_res}/DrawBarIcons.py ${_generated}/BarButtonHot.ico ${_generated}/BarButton.ico
+  DEPENDS ${_res}/DrawBarIcons.py ${CMAKE_SOURCE_DIR}/src/common/pictures/BitmapFile.py
   COMMENT "Toolbar button icons")
 
 set_source_files_properties(${_res}/BarCom.rc PROPERTIES

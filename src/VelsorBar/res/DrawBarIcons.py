@@ -6,8 +6,12 @@ button and in greys for the normal one. Writes each as an icon file with
 
     python3 DrawBarIcons.py <hot.ico> <normal.ico>
 """
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'common', 'pictures'))
+from BitmapFile import info_header, pixel_array  # noqa: E402
 
 SIZES = (16, 20, 32)
 
@@ -53,11 +57,9 @@ def draw(size, colours):
 
 
 def image_bytes(size, pixels):
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    colour = bytearray()
-    for row in reversed(pixels):
-        for r, g, b, a in row:
-            colour += bytes((b, g, r, a))
+    # The height counts the colour image and the mask below it.
+    header = info_header(size, size * 2, 32)
+    colour = pixel_array(pixels)
     mask_stride = ((size + 31) // 32) * 4
     mask = bytearray()
     for row in reversed(pixels):

@@ -10,9 +10,11 @@
 Run it again after changing a picture and commit the bitmaps with it.
 """
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'common', 'pictures'))
+from BitmapFile import bmp_file  # noqa: E402
 
 WHITE = (255, 255, 255)
 PAPER = (244, 246, 250)
@@ -67,18 +69,8 @@ class Canvas:
             self.rect(int(cx - half), top + row, int(cx + half) + 1, top + row + 1, colour)
 
     def save(self, name):
-        row_size = (self.width * 3 + 3) & ~3
-        image = bytearray()
-        for y in range(self.height - 1, -1, -1):  # bottom-up rows
-            row = bytearray()
-            for r, g, b in self.pixels[y]:
-                row += bytes((b, g, r))
-            row += bytes(row_size - len(row))
-            image += row
-        header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(image), 0, 0, 14 + 40)
-        info = struct.pack('<IiiHHIIiiII', 40, self.width, self.height, 1, 24, 0, len(image), 2835, 2835, 0, 0)
         with open(os.path.join(HERE, name), 'wb') as out:
-            out.write(header + info + image)
+            out.write(bmp_file(self.pixels))
 
 
 def engines_update():

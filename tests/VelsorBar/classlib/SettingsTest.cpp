@@ -483,3 +483,52 @@ TEST_F(SettingsStore, OtherSettingsCanStandInForTheProcessSettings)
     EXPECT_NE(own.get(), made);
     EXPECT_STREQ("C:\\elsewhere\\", made->GetSysPath());
 }
+
+namespace {
+
+// One of the threads that record the server that answered, over and over.
+struct ServerRecorder {
+    HANDLE start;
+    CSettings* settings;
+    const char* host;
+    int port;
+};
+
+DWORD WINAPI RecordServerRepeatedly(LPVOID argument)
+{
+    ServerRecorder* recorder = static_cast<ServerRecorder*>(argument);
+    WaitForSingleObject(recorder->start, 10000);
+    const CString host(recorder->host);
+    for (int i = 0; i < 20000; ++i)
+        recorder->settings->SetCurrentServer(host, recorder->port);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(SettingsStore, ChecksEndingAtOnceRecordOneWholeServer)
+{
+    // Unserialised, two assignments of the host meet and free one buffer
+    // twice, or leave one server's host with the other's port.
+    CSettings* settings = CSettings::Instance();
+    ASSERT_NE(nullptr, settings);
+    KernelHandle start(CreateEventA(NULL, TRUE, FALSE, NULL));
+    ASSERT_TRUE(start);
+    ServerRecorder recorders[] = {
+        { start.Get(), settings, "main.velsor.example", 8080 },
+        { start.Get(), settings, "backup-server-with-a-longer-name.velsor.example", 9090 },
+    };
+    KernelHandle threads[2];
+    HANDLE waits[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i].Attach(CreateThread(NULL, 0, RecordServerRepeatedly, &recorders[i], 0, NULL));
+        ASSERT_TRUE(threads[i]);
+        waits[i] = threads[i].Get();
+    }
+    SetEvent(start.Get());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, waits, TRUE, 60000));
+    const std::string host = Str(settings->m_CurServerHost);
+    const bool first = host == recorders[0].host && settings->m_nCurServerPort == recorders[0].port;
+    const bool second = host == recorders[1].host && settings->m_nCurServerPort == recorders[1].port;
+    EXPECT_TRUE(first || second) << host << ":" << settings->m_nCurServerPort;
+}

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <exception>
+
 namespace {
 
 thread_local UiDriver* t_driver = nullptr;
@@ -398,14 +400,31 @@ void UiDriver::RunScript(Caught& caught)
             ADD_FAILURE() << "dialog \"" << caught.caption << "\" closed before step: " << step.what;
             break;
         }
-        if (!step.run(caught.window)) {
-            ADD_FAILURE() << "dialog \"" << caught.caption << "\": step failed: " << step.what;
+        if (!RunStep(caught, step)) {
             caught.state = Caught::State::Closing;
             return;
         }
     }
     caught.state = Caught::State::Ended;
     caught.deadline = GetTickCount() + m_timeoutMs;
+}
+
+// A step runs inside the timer of a modal loop: what it throws would
+// unwind through the system's message dispatch and end the program, so it
+// fails the test instead, as a step whose control is missing does.
+bool UiDriver::RunStep(const Caught& caught, const UiScript::Step& step)
+{
+    std::string failure = "step failed: " + step.what;
+    try {
+        if (step.run(caught.window))
+            return true;
+    } catch (const std::exception& error) {
+        failure = "step threw: " + step.what + ": " + error.what();
+    } catch (...) {
+        failure = "step threw: " + step.what;
+    }
+    ADD_FAILURE() << "dialog \"" << caught.caption << "\": " << failure;
+    return false;
 }
 
 // A scripted dialog gets the time-out to show up and, once its script has

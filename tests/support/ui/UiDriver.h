@@ -12,11 +12,11 @@
 // it (from a thread timer, which fires inside every modal loop); its steps
 // run in order, and a step that opens another modal window returns when
 // that window has closed, so a script reads as what the user does. A step
-// left when the dialog has ended fails the test. Nothing can hang a test: a
-// dialog nobody scripted, one with another caption than scripted, and one
-// still open a time-out after its script ended fail the test and are
-// closed; a script whose dialog never opened fails the test when the
-// driver goes.
+// left when the dialog has ended fails the test, and so does a step that
+// throws. Nothing can hang a test: a dialog nobody scripted, one with
+// another caption than scripted, and one still open a time-out after its
+// script ended fail the test and are closed; a script whose dialog never
+// opened fails the test when the driver goes.
 //
 // Message boxes go through the thread's MsgBoxCatcher: recorded (text,
 // caption, icon, buttons) and answered with the scripted buttons, then with
@@ -177,6 +177,7 @@ private:
     void OnDialog(HWND window);
     void Tick();
     void RunScript(Caught& caught);
+    bool RunStep(const Caught& caught, const UiScript::Step& step);
     void Watch(Caught& caught);
     void TickMenu();
     void RunMenu(HWND window, const UiMenu& script);

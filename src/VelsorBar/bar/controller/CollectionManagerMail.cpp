@@ -9,11 +9,11 @@
 
 #include <stdio.h>
 
-#include "Messages.h"
 #include "ParseCollection.h"
 #include "contract/MailModule.h"
 #include "controller/Installation.h"
 #include "controller/MailClient.h"
+#include "dialogs/Prompts.h"
 #include "kit/ComBoundary.h"
 #include "kit/UniqueHandle.h"
 #include "threads/GuardedThread.h"
@@ -27,7 +27,7 @@ const char kPageName[] = "mail.html";
 const char kPartialPageName[] = "mail.html.new";
 const char kItemSubject[] = "Velsor mail";
 
-enum { kMsgCannotSendMail = 83, kMsgNotice = 70, kMsgFriendSubject = 107, kMsgFriendBody = 108 };
+enum { kMsgCannotSendMail = 83, kMsgFriendSubject = 107, kMsgFriendBody = 108 };
 
 // An item number the collection does not have gives an empty thumbnail
 // address; a real one is longer than this.
@@ -111,18 +111,9 @@ bool WritePage(const char* path, FILE* source, const MailTexts& texts)
     return fclose(out.Detach()) == 0 && copied;
 }
 
-const char* Message(int id)
-{
-    CMessages* messages = CMessages::Instance(NULL);
-    const char* text = messages != NULL ? messages->GetMessageA(id) : NULL;
-    return text != NULL ? text : "";
-}
-
 void ReportMailFailure(HWND owner)
 {
-    CMessages* messages = CMessages::Instance(NULL);
-    if (messages != NULL)
-        messages->MsgBox(owner, kMsgCannotSendMail, kMsgNotice, MB_OK | MB_ICONEXCLAMATION);
+    ShowNotice(owner, kMsgCannotSendMail);
 }
 
 HMODULE LoadMailModule()
@@ -222,6 +213,6 @@ DWORD WINAPI CCollectionManager::PageMailThread(LPVOID owner)
 
 DWORD WINAPI CCollectionManager::TellAFriendThread(LPVOID owner)
 {
-    return SendFromThread(static_cast<HWND>(owner), kSendTextMailExport, true, Message(kMsgFriendBody),
-                          Message(kMsgFriendSubject));
+    return SendFromThread(static_cast<HWND>(owner), kSendTextMailExport, true, MessageText(kMsgFriendBody),
+                          MessageText(kMsgFriendSubject));
 }

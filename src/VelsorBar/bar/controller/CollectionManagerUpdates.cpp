@@ -221,16 +221,17 @@ int CCollectionManager::StartPatchDownload(int manual)
         return 1;
     }
     settings->WriteUpdateTime();
-    if (!settings->GetAutoUpdate() || manual) {
-        if (!CEnginesUpdateDialog(m_owner).DoModal()) {
-            job.reset();
-            // The refused patch is offered again only after the re-ask days.
-            settings->WriteSetting("LastPatch", m_lastPatch.Text());
-            return 1;
-        }
-    }
+    // Held from here on: the prompt is modal, and while it is up the browser
+    // goes on; a check started meanwhile would later be let go or be taken
+    // for this job.
     CPatchDownloadThread* patch = job.release();
     SetWorker(patch);
+    if ((!settings->GetAutoUpdate() || manual) && !CEnginesUpdateDialog(m_owner).DoModal()) {
+        SetWorker(NULL);
+        // The refused patch is offered again only after the re-ask days.
+        settings->WriteSetting("LastPatch", m_lastPatch.Text());
+        return 1;
+    }
     patch->ShowProgress();
     patch->Run();
     PostMessageA(m_owner, WM_COMMAND, kPatchDownloaded, 1);

@@ -207,6 +207,10 @@ void COrganizeCollectionDlg::MoveToCategory()
     if (!SelectCategoryDialog(m_dialog, OwnCategoryName().Text(), category) || IsBlankName(category.Text()))
         return;
     CString target = CollectionFilePath(Installation::IndexFolder(), category.Text());
+    // A name listed again in another case is this very file: the site would
+    // be written back into it and then dropped here, and OK would lose it.
+    if (lstrcmpiA(target.Text(), m_path.Text()) == 0)
+        return;
     CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),
                                        site->GetDescription(), CString());
     CParseCollection other("Index", eSaved);

@@ -2,6 +2,7 @@
 // restored from the stock copies installed in "db\oindex\".
 #include "dialogs/PreferencesSheet.h"
 
+#include "Settings.h"
 #include "controller/Installation.h"
 #include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
@@ -19,7 +20,8 @@ const int kRestoreAllCaption = 74;
 
 CString StockFolder()
 {
-    return Installation::File("db\\oindex\\");
+    CSettings* settings = CSettings::Instance();
+    return settings ? settings->m_OIndexFolder : CString();
 }
 
 }  // namespace

@@ -23,5 +23,6 @@ void ShowNotice(HWND owner, int textId);
 void ShowFileError(HWND owner, int textId);
 
 // A Yes/No question with the exclamation icon and No as the default button.
-// Only No declines: closing the box some other way counts as yes.
+// Of the answers only No declines; a box that could not be shown declines
+// too, so that nothing is done unasked.
 bool Confirmed(HWND owner, int textId, int captionId);

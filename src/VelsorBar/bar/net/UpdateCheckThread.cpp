@@ -93,13 +93,10 @@ int CUpdateCheckThread::Run()
     if (status != CServerRequest::Ok)
         return status;
 
-    // Nothing else reads the current server: the one that answered is
-    // recorded for the rest of the session.
+    // The server that answered is recorded for the rest of the session.
     CSettings* settings = CSettings::Instance();
-    if (settings) {
-        settings->m_CurServerHost = m_ServerHost;
-        settings->m_nCurServerPort = m_nServerPort;
-    }
+    if (settings)
+        settings->SetCurrentServer(m_ServerHost, m_nServerPort);
     TakeReply(m_Request.GetReply());
     return CServerRequest::Ok;
 }

@@ -8,10 +8,13 @@
 // that race to it get one object. The bar makes them on its user-interface
 // thread before it starts any worker. Nothing is locked afterwards, so
 // everything is read and written on the user-interface thread only, except:
-// - a worker thread may read m_ProgramVersion, m_BackupServerHost and
-//   m_nBackupServerPort, which only loading writes;
-// - the update-check worker writes m_CurServerHost and m_nCurServerPort (the
-//   server that answered), which nothing reads while a check runs.
+// - a worker thread may read m_ProgramVersion, m_BackupServerHost,
+//   m_nBackupServerPort and the installation folder (GetSysPath), which only
+//   loading writes;
+// - the update-check worker records the server that answered through
+//   SetCurrentServer, which serialises the write: the checks of two bars may
+//   end at once. Nothing reads m_CurServerHost and m_nCurServerPort while a
+//   check runs.
 // A worker that needs any other value takes a copy when it is constructed,
 // on the user-interface thread.
 #pragma once
@@ -32,6 +35,10 @@ public:
     // in their place. Only the library's entry point calls it, when the
     // library is unloaded.
     static void FreeInstance();
+
+    // Records the server that answered a check (m_CurServerHost and
+    // m_nCurServerPort); safe from any thread.
+    void SetCurrentServer(const CString& host, int port);
 
     HWND GetBarWindow() const;
     const char* GetClientId() const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "com/ServerObjectCount.h"
 #include "controller/CollectionManager.h"
 #include "install/InstallFolder.h"
 #include "net/LoopbackServer.h"
@@ -191,6 +192,11 @@ TEST_F(UpdatesTest, AutomaticCheckDecisions)
         EXPECT_EQ(c.lastVersionAfter, Product("LastVersion"));
         EXPECT_EQ(c.updateWritten, UpdateWritten()) << Product("Update");
         EXPECT_EQ(c.shown, Shown(catcher));
+        for (const CaughtBox& box : catcher.Boxes()) {
+            EXPECT_EQ("Notice", box.caption);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.icon);
+            EXPECT_EQ(owner.Window(), box.owner);
+        }
         EXPECT_EQ(1, manager.GetCheckCount());
         // Nothing of this is written by the automatic check itself.
         EXPECT_EQ("1000", Product("Patch"));
@@ -269,7 +275,9 @@ TEST_F(UpdatesTest, ManualCheckDecisions)
         if (!catcher.Boxes().empty() && catcher.Boxes()[0].isMessageBox) {
             // "Could not login" warns; "the latest version" only tells.
             EXPECT_EQ("Notice", catcher.Boxes()[0].caption);
+            EXPECT_EQ("OK", catcher.Boxes()[0].buttons);
             EXPECT_EQ(c.reply ? 0u : static_cast<UINT>(MB_ICONWARNING), catcher.Boxes()[0].icon);
+            EXPECT_EQ(owner.Window(), catcher.Boxes()[0].owner);
         }
         // Only an accepted check counts.
         const bool accepted = c.reply && strncmp(c.reply, "Velsor_id", 9) != 0;
@@ -328,6 +336,7 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
 {
     HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
     server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n").HeldBy(gate));
+    const LONG baseline = ServerObjectCount.Value();
     {
         CCollectionManager manager;
         manager.SetOwnerWindow(owner.Window());
@@ -335,9 +344,12 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
         ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
     }
     owner.Close();
+    // The module stays while the left job's thread runs.
+    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
     SetEvent(gate);
-    // The job's thread ends on its own and takes the job with it.
-    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return settings->m_nCurServerPort == server.Port(); }));
+    // The job's thread ends on its own, once it has deleted the job.
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+    EXPECT_EQ(server.Port(), settings->m_nCurServerPort);
     CloseHandle(gate);
 }
 
@@ -514,6 +526,48 @@ TEST_F(PatchCycleTest, RefusedPromptRemembersThePatchAndStartsNothing)
     ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
     EXPECT_EQ(0, manager.OnUpdateCheckDone(static_cast<int>(msg.lParam)));
     EXPECT_EQ(2u, server.Requests().size());
+}
+
+// The prompt is modal: while it is up the browser goes on (pages complete,
+// the bar's page asks for a check). Nothing else starts meanwhile, so no
+// check's completion can later meet the patch job, or a job of its own that
+// is still running.
+TEST_F(PatchCycleTest, NothingStartsWhileThePromptIsUp)
+{
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    for (bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "prompt answered" : "prompt refused");
+        Arrange("LastPatch", "1001");
+        catcher.Clear();
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        std::vector<int> started;
+        catcher.SetDialogHandler([&](HWND dialog) {
+            char caption[64] = "";
+            GetWindowTextA(dialog, caption, sizeof caption);
+            if (strcmp(caption, "Velsor Engines update") == 0) {
+                started = { manager.StartUpdateCheckNow(kClient), manager.StartUpdateCheck(0),
+                            manager.StartPatchDownload(1) };
+            }
+            PostMessageA(dialog, WM_COMMAND, accept ? IDOK : IDCANCEL, 0);
+        });
+        const size_t before = server.Requests().size();
+        CheckAndDownload(manager, 0, ScriptedReply::Body(accept ? updaterBytes : "Velsor_id: 0\n"));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), started);
+        EXPECT_EQ(accept ? "[Velsor Engines update]|[Updating Search Engines]" : "[Velsor Engines update]",
+                  Shown(catcher));
+        // The check, and the download when the prompt was answered.
+        EXPECT_EQ(before + (accept ? 2 : 1), server.Requests().size());
+        if (accept) {
+            EXPECT_EQ(1, Downloaded(manager));
+            EXPECT_EQ("1002", Product("Patch"));
+        } else {
+            EXPECT_EQ(nullptr, manager.GetWorker());
+        }
+        MSG msg;
+        EXPECT_FALSE(owner.WaitCommand(200, &msg)) << "a completion came: " << msg.wParam;
+        Arrange("Patch", "1000");
+    }
 }
 
 TEST_F(PatchCycleTest, DownloadInAnotherProcessRefusesTheSecond)

@@ -374,6 +374,31 @@ TEST_F(MoveToCategory, BlankChoiceFromAnEmptyChooserMovesNothing)
     EXPECT_FALSE(FileExists(CategoryFile(" ")));
 }
 
+// A name listed again in another case is this category's own file: the
+// site would be written back into it and then dropped from the list, so OK
+// would lose it. Nothing moves.
+TEST_F(MoveToCategory, ThisCategoryUnderAnotherCaseMovesNothing)
+{
+    ASSERT_TRUE(WriteFileBytes(IndexFile(), "News\nnews\nSports\n"));
+    ui.Dialog("Edit Category - News")
+        .Select(IDC_ORGANIZE_LIST, 1)
+        .Press(IDC_ORGANIZE_MOVE)
+        .Do(Shows({ "1. Alpha", "2. Beta" }, 1))
+        .Do([&](HWND) {
+            EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+        })
+        .Press(IDOK);
+    ui.Dialog("Index categories")
+        .Do([](HWND dialog) {
+            EXPECT_EQ((std::vector<std::string>{ "news", "Sports" }), ListRows(dialog, IDC_SELECT_LIST));
+        })
+        .Press(IDOK);
+
+    EXPECT_EQ(1, RunNews());
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
 // The chosen category cannot be written: the user is told and the site
 // stays here, so that OK cannot lose it.
 TEST_F(MoveToCategory, SiteStaysWhenTheOtherCategoryCannotBeWritten)

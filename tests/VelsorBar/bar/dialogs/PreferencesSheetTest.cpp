@@ -107,7 +107,8 @@ TEST_F(Preferences, GeneralPageAloneWritesModeAndAutoButNotTheEngines)
     EXPECT_EQ(before, Bytes(EngineSelection()));
 }
 
-// Each mode button stands for its mode.
+// Each mode button stands for its mode, when the page starts as when it is
+// clicked: each run starts with the button the run before clicked.
 TEST_F(Preferences, ModeButtons)
 {
     static const struct {
@@ -117,12 +118,21 @@ TEST_F(Preferences, ModeButtons)
         { IDC_MODE_SEARCH, "S" }, { IDC_MODE_LINKS, "V" }, { IDC_MODE_HOMEPAGE, "H" },
         { IDC_MODE_INDEX, "I" },  { IDC_MODE_SAVED, "L" },
     };
-    ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "Mode", "L"));
+    (*settings)->SetMode(4);
+    ASSERT_EQ("L", Product("Mode"));
+    int shown = IDC_MODE_SAVED;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
-        ui.Sheet(kSheet).Tick(c.button, true).SheetButton(PSBTN_OK);
+        ui.Sheet(kSheet)
+            .Do([shown](HWND page) {
+                for (const auto& other : cases)
+                    EXPECT_EQ(other.button == shown, IsChecked(page, other.button)) << other.letter;
+            })
+            .Tick(c.button, true)
+            .SheetButton(PSBTN_OK);
         EXPECT_EQ(0, ShowPreferences(nullptr));
         EXPECT_EQ(c.letter, Product("Mode"));
+        shown = c.button;
     }
 }
 
@@ -174,6 +184,22 @@ TEST_F(Preferences, UpdateBoxAndTheApplyButton)
 
     EXPECT_EQ(1, ShowPreferences(nullptr));
     EXPECT_EQ("Yes", Product("Auto"));
+}
+
+// The box starts from the setting (unlike the engines-update prompt's),
+// and a click flips it.
+TEST_F(Preferences, UpdateBoxStartsFromTheSetting)
+{
+    (*settings)->SetAutoUpdate(1);
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Do([](HWND page) { EXPECT_TRUE(IsChecked(page, IDC_ENGINES_AUTO)); })
+        .Tick(IDC_ENGINES_AUTO, false)
+        .SheetButton(PSBTN_OK);
+
+    EXPECT_EQ(1, ShowPreferences(nullptr));
+    EXPECT_EQ("No", Product("Auto"));
+    EXPECT_EQ(0, (*settings)->GetAutoUpdate());
 }
 
 TEST_F(Preferences, CancelWritesNothing)

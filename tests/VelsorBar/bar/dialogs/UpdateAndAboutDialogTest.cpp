@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "DialogFixture.h"
 #include "contract/BarIdentity.h"
 #include "res/DialogIds.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/DialogBitmap.h"
 #include "dialogs/EnginesUpdateDialog.h"
 
 namespace {
@@ -51,6 +53,15 @@ HGDIOBJ Picture(HWND dialog, int id)
     return (HGDIOBJ)SendDlgItemMessageA(dialog, id, STM_GETIMAGE, IMAGE_BITMAP, 0);
 }
 
+// Width and height of a bitmap, 0 by 0 for anything else.
+std::pair<LONG, LONG> BitmapSize(HGDIOBJ picture)
+{
+    BITMAP bitmap = {};
+    if (!GetObjectA(picture, sizeof bitmap, &bitmap))
+        return { 0, 0 };
+    return { bitmap.bmWidth, bitmap.bmHeight };
+}
+
 }  // namespace
 
 // The box starts cleared whatever the setting, and decides "Auto" on OK
@@ -86,16 +97,27 @@ TEST_F(EnginesUpdate, AnswerAndAutoForEveryButtonAndBox)
     }
 }
 
+// The prompt shows its own picture; another one set into the control
+// frees the one it replaces, and the last is freed as the dialog closes.
 TEST_F(EnginesUpdate, ShowsItsPictureAndFreesIt)
 {
-    HGDIOBJ picture = nullptr;
-    ui.Dialog("Velsor Engines update").Do([&](HWND dialog) { picture = Picture(dialog, IDC_UPDATE_PICTURE); })
+    HGDIOBJ shown = nullptr;
+    HGDIOBJ replacing = nullptr;
+    ui.Dialog("Velsor Engines update")
+        .Do([&](HWND dialog) {
+            shown = Picture(dialog, IDC_UPDATE_PICTURE);
+            EXPECT_EQ(std::make_pair(96L, 72L), BitmapSize(shown));
+            EXPECT_EQ(1, SetDialogBitmap(dialog, IDC_UPDATE_PICTURE, IDB_LOGO));
+            replacing = Picture(dialog, IDC_UPDATE_PICTURE);
+            EXPECT_EQ(std::make_pair(96L, 64L), BitmapSize(replacing));
+            EXPECT_EQ(0u, GetObjectType(shown));
+        })
         .Press(IDCANCEL);
 
     CEnginesUpdateDialog prompt(nullptr);
     prompt.DoModal();
-    ASSERT_NE(nullptr, picture);
-    EXPECT_EQ(0u, GetObjectType(picture));
+    ASSERT_NE(nullptr, replacing);
+    EXPECT_EQ(0u, GetObjectType(replacing));
 }
 
 TEST_F(About, VersionLineJoinsNameVersionAndMinorVersion)

@@ -171,7 +171,30 @@ TEST_F(PatchDownloadThreadTest, CancelClosesTheDialogAndTheDownloadGoesOn)
     std::string written;
     ASSERT_TRUE(ReadFileBytes(updater, &written));
     EXPECT_TRUE(written == body) << written.size() << " bytes written";
+    // Let go at once: the job's thread may still be on its way out, and
+    // deletes it then.
     WorkerJob::Dispose(job);
-    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !IsWindow(dialog); }));
+    CloseHandle(gate);
+}
+
+// A job its owner leaves behind while it downloads is deleted by its own
+// thread; the dialog, which only its own thread may destroy, goes all the
+// same.
+TEST_F(PatchDownloadThreadTest, ProgressDialogGoesWithAJobLeftToItsThread)
+{
+    HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
+    server.Script(ScriptedReply::Body(BinaryBody(7000)).HeldBy(gate));
+
+    auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
+    ASSERT_EQ(1, job->Create());
+    HWND dialog = job->GetProgressWindow();
+    ASSERT_TRUE(IsWindow(dialog));
+    ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
+    WorkerJob::Dispose(job);
+
+    SetEvent(gate);
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(FileExists(updater));
     CloseHandle(gate);
 }

@@ -150,6 +150,33 @@ TEST_F(ServerRequestTest, ReplyFromHeadersLeavesTheBodyUnread)
     EXPECT_EQ(std::string::npos, reply.find("Velsor_id: 1")) << reply;
 }
 
+// Response headers are looked at only when they fit 1024 bytes; longer ones
+// leave the reply to the body, whatever fields they carry.
+TEST_F(ServerRequestTest, LongHeadersLeaveTheReplyToTheBody)
+{
+    const struct {
+        const char* name;
+        size_t padding;
+        int status;
+        const char* text;  // the reply's first line
+    } cases[] = {
+        { "short headers", 10, 0, "HTTP/1.0 200 OK\r" },
+        { "headers over 1024 bytes", 1100, 1, "Velsor_id: 0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedReply headers = ScriptedReply::Headers({ "Velsor_id: 1", "X-Padding: " + std::string(c.padding, 'p') });
+        headers.body = "Velsor_id: 0\n";
+        LoopbackServer own;
+        own.Script(headers);
+        CServerRequest request(own.Host(), own.Port());
+        EXPECT_EQ(c.status, request.CheckClient(kClient, "2.08", 1));
+        ASSERT_TRUE(request.GetReply());
+        const std::string reply = request.GetReply();
+        EXPECT_EQ(c.text, reply.substr(0, reply.find('\n'))) << reply;
+    }
+}
+
 TEST_F(ServerRequestTest, ReplyFromBody)
 {
     const struct {
