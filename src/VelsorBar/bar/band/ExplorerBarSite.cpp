@@ -242,6 +242,10 @@ void CExplorerBar::OnDestroy()
 
 void CExplorerBar::OnWindowGone()
 {
+    // A message box owned by a window that is gone is not shown at all.
+    CSettings* settings = CSettings::Instance();
+    if (settings && settings->GetBarWindow() == m_barWindow)
+        settings->SetBarWindow(NULL);
     m_barWindow = NULL;
     if (m_refCount.Value() == 0)
         delete this;

@@ -115,6 +115,29 @@ TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
     EXPECT_TRUE(host.AllReleased());
 }
 
+// A message box owned by a window that is gone is not shown at all, so the
+// settings never keep naming a bar window destroyed without CloseDW; one
+// that names another window keeps it.
+TEST_F(BarSite, DestroyedWindowIsNoLongerTheOwnerOfMessageBoxes)
+{
+    const struct {
+        const char* name;
+        bool another;  // the settings name another window than the bar's
+    } cases[] = { { "the bar's window", false }, { "another window", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar();
+        ASSERT_EQ(S_OK, Site());
+        HWND window = BarWindow();
+        ASSERT_EQ(window, settings->GetBarWindow());
+        if (c.another)
+            settings->SetBarWindow(host.ParentWindow());
+        DestroyWindow(window);
+        EXPECT_EQ(c.another ? host.ParentWindow() : nullptr, settings->GetBarWindow());
+        CloseAndRelease();
+    }
+}
+
 // A bar that never got a window is torn down by its last Release, once.
 TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
 {
