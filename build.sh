@@ -1,8 +1,8 @@
 #!/bin/bash
 # One entry point for developers and CI.
 #   ./build.sh test   install what is missing, build everything, run every test under Wine
-#   ./build.sh run    build the deliverables, lay them out in dist/ as the installation folder
-#                     and install it into a Wine prefix of its own
+#   ./build.sh run    build the deliverables, lay them out in dist/ as the installation folder,
+#                     install it into a Wine prefix of its own and run a scripted browser run on it
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -64,18 +64,10 @@ run_tests() {
 # dist/ holds the installation folder: the deliverables (linked stripped)
 # and the files beside them, in their sub-folders.
 lay_out_dist() {
-    rm -rf "$DIST"
-    mkdir -p "$DIST"
-    while read -r file; do
-        [ -n "$file" ] || continue
-        mkdir -p "$DIST/$(dirname "$file")"
-        case "$file" in
-            */) mkdir -p "$DIST/$file" ;;
-            *) cp "$BUILD/bin/$file" "$DIST/$file" ;;
-        esac
-    done < "$BUILD/installation.txt"
+    "$ROOT/cmake/layout-installation.sh" "$BUILD" "$DIST"
     echo "== installation folder in $DIST:"
-    (cd "$DIST" && find . -type f | sed 's|^\./||' | sort)
+    (cd "$DIST" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ' | fold -s -w 100)
+    echo
 }
 
 install_into_run_prefix() {
@@ -83,8 +75,15 @@ install_into_run_prefix() {
     "$ROOT/cmake/install-velsor.sh" install "$RUN_PREFIX" "$DIST" "$RUN_FOLDER"
 }
 
+# The scripted browser run against what was just installed (tests/run/).
+scripted_run() {
+    echo "== the scripted browser run"
+    WINEPREFIX="$RUN_PREFIX" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$BUILD/bin/velsor_run.exe" </dev/null
+}
+
 case "${1:-test}" in
     test) install_missing; configure_and_build; run_tests ;;
-    run)  install_missing; configure_and_build; lay_out_dist; install_into_run_prefix ;;
+    run)  install_missing; configure_and_build; lay_out_dist; install_into_run_prefix; scripted_run ;;
     *)    echo "usage: $0 test|run" >&2; exit 2 ;;
 esac

@@ -422,3 +422,34 @@ TEST(UiDriver, SheetStepsLeftAfterItsEndFailTheTest)
     EXPECT_TRUE(firstSeen.applied);
     EXPECT_EQ("", firstSeen.text);
 }
+
+// A menu as the bar builds them: separators between groups and a grayed
+// item. Every item that can be chosen is, wherever it stands.
+TEST(UiDriver, MenuChoiceReachesItemsPastSeparators)
+{
+    HWND owner = CreateWindowExA(0, "STATIC", "menu owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, owner);
+    const struct {
+        UINT id;
+        const char* text;
+        UINT flags;
+    } items[] = {
+        { 1, "First", MF_STRING }, { 0, nullptr, MF_SEPARATOR }, { 2, "Second", MF_STRING },
+        { 3, "Grayed", MF_STRING | MF_GRAYED }, { 0, nullptr, MF_SEPARATOR }, { 0, nullptr, MF_SEPARATOR },
+        { 4, "Last", MF_STRING },
+    };
+    for (UINT chosen : { 1u, 2u, 4u }) {
+        SCOPED_TRACE(chosen);
+        HMENU menu = CreatePopupMenu();
+        for (const auto& item : items)
+            AppendMenuA(menu, item.flags, item.id, item.text);
+        UiDriver ui;
+        std::vector<MenuItem> shown;
+        ui.Menu().Read(&shown).Choose(chosen);
+        EXPECT_EQ(static_cast<BOOL>(chosen),
+                  TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 10, 10, 0, owner, NULL));
+        EXPECT_EQ(7u, shown.size());
+        DestroyMenu(menu);
+    }
+    DestroyWindow(owner);
+}

@@ -15,7 +15,10 @@ class ScriptSite : public CountedUnknown<ScriptSite, IActiveScriptSite> {
 public:
     static const InterfaceRow<ScriptSite> kInterfaces[1];
 
-    ScriptSite(ObjectPool& pool, IDispatch* external) : CountedUnknown(pool, "script site"), m_external(external) {}
+    ScriptSite(ObjectPool& pool, std::vector<NamedItem> items)
+        : CountedUnknown(pool, "script site"), m_items(std::move(items))
+    {
+    }
 
     HRESULT STDMETHODCALLTYPE GetLCID(LCID* lcid) override
     {
@@ -30,11 +33,12 @@ public:
             *item = nullptr;
         if (info)
             *info = nullptr;
-        if (!name || lstrcmpW(name, L"external") != 0)
+        IDispatch* object = Find(name);
+        if (!object)
             return TYPE_E_ELEMENTNOTFOUND;
         if ((mask & SCRIPTINFO_IUNKNOWN) && item) {
-            m_external->AddRef();
-            *item = m_external;
+            object->AddRef();
+            *item = object;
         }
         return S_OK;
     }
@@ -60,7 +64,16 @@ public:
     const std::string& LastError() const { return m_lastError; }
 
 private:
-    IDispatch* m_external;
+    IDispatch* Find(LPCOLESTR name) const
+    {
+        for (const NamedItem& item : m_items) {
+            if (name && item.name == name)
+                return item.object;
+        }
+        return nullptr;
+    }
+
+    std::vector<NamedItem> m_items;
     std::string m_lastError;
 };
 
@@ -68,15 +81,21 @@ const InterfaceRow<ScriptSite> ScriptSite::kInterfaces[] = {
     InterfaceOf<ScriptSite, IActiveScriptSite>(IID_IActiveScriptSite),
 };
 
-ScriptHost::ScriptHost(IDispatch* external) : m_site(m_pool.Make<ScriptSite>(external))
+ScriptHost::ScriptHost(IDispatch* external, std::vector<NamedItem> items)
 {
+    items.insert(items.begin(), { L"external", external });
+    m_site = m_pool.Make<ScriptSite>(items);
     if (FAILED(CoCreateInstance(kJScript, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, m_engine.OutVoid())))
         return;
     if (FAILED(m_parse.QueryFrom(m_engine.Get(), __uuidof(IActiveScriptParse))) || FAILED(m_parse->InitNew()))
         return;
-    if (FAILED(m_engine->SetScriptSite(m_site)) ||
-        FAILED(m_engine->AddNamedItem(L"external", SCRIPTITEM_ISVISIBLE)) ||
-        FAILED(m_engine->SetScriptState(SCRIPTSTATE_STARTED)))
+    if (FAILED(m_engine->SetScriptSite(m_site)))
+        return;
+    for (const NamedItem& item : items) {
+        if (FAILED(m_engine->AddNamedItem(item.name.c_str(), SCRIPTITEM_ISVISIBLE)))
+            return;
+    }
+    if (FAILED(m_engine->SetScriptState(SCRIPTSTATE_STARTED)))
         return;
     m_ready = true;
 }

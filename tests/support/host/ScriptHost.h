@@ -8,21 +8,32 @@
 //     ASSERT_EQ(S_OK, page.Evaluate(L"external.GetCount()", count.Out()));
 //     EXPECT_EQ(S_OK, page.Run(L"external.OpenItem(-3);"));
 //     EXPECT_EQ("", page.LastError());
+//
+// More objects may be bound by name beside it, as a page's "document":
+//
+//     ScriptHost page(external, { { L"document", document } });
 #pragma once
 
 #include <windows.h>
 #include <activscp.h>
 
 #include <string>
+#include <vector>
 
 #include "com/CountedObject.h"
 #include "kit/ComPtr.h"
 
 class ScriptSite;
 
+// An object a script reaches by its name (borrowed: it must outlive the host).
+struct NamedItem {
+    std::wstring name;
+    IDispatch* object;
+};
+
 class ScriptHost {
 public:
-    explicit ScriptHost(IDispatch* external);
+    explicit ScriptHost(IDispatch* external, std::vector<NamedItem> items = {});
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -45,7 +56,7 @@ private:
     HRESULT Parse(const std::wstring& code, DWORD flags, VARIANT* result);
 
     ObjectPool m_pool;
-    ScriptSite* m_site;
+    ScriptSite* m_site = nullptr;
     ComPtr<IActiveScript> m_engine;
     ComPtr<IActiveScriptParse> m_parse;
     bool m_ready = false;

@@ -496,8 +496,11 @@ void UiDriver::RunMenu(HWND window, const UiMenu& script)
         EndMenu();
         return;
     }
-    // The first Down selects the first item.
-    for (size_t i = 0; i <= position; ++i)
-        PostMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+    // The first Down selects the first item; the keyboard passes over
+    // separators (not over grayed items).
+    for (size_t i = 0; i <= position; ++i) {
+        if (items[i].id != 0)
+            PostMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+    }
     PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
 }

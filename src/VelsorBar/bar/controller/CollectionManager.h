@@ -152,7 +152,7 @@ public:
     // nothing was collected (mode, collections and titles then stay).
     int CollectSearchResults(IHTMLDocument2* doc, int engineIndex, const char* url);
     // One call of "<SysPath><engineName>.dll" or "<SysPath>Generic.dll": 1
-    // when its Collect succeeded.
+    // when its Collect succeeded; 0 without an installation folder.
     int CollectWithEnginePlugin(IHTMLElementCollection* all, const char* engineName, int engineIndex);
     int CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex);
 

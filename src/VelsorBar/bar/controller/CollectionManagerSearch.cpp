@@ -68,6 +68,11 @@ int CCollectionManager::CollectWithGenericPlugin(IHTMLElementCollection* all, in
 int CCollectionManager::CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all,
                                           int engineIndex)
 {
+    // Without an installation folder the path is the library's bare name,
+    // which the loader would look for along its search path (the working
+    // folder included) and run whatever it found.
+    if (*Installation::SysPath() == '\0')
+        return 0;
     CEngineData engine;
     if (!m_engines.GetData(engineIndex, engine))
         return 0;

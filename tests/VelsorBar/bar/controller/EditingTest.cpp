@@ -175,14 +175,39 @@ TEST_F(Editing, OpenCancelledOrOfAnUnreadableFile)
     EXPECT_EQ(CCollectionManager::kLoad, manager.GetMode());
     int count = -1;
     EXPECT_EQ(0, manager.GetCount(count));
+    EXPECT_EQ(0u, ui.Boxes().size());
+
+    // A file that cannot be opened is told, and opens all the same, empty.
+    ui.Dialog("Open").SetText(IDC_SAVED_NAME, "first").Press(IDOK);
+    ASSERT_EQ(1, manager.OpenSavedSearch(nullptr));
+    const std::string locked = install.File("db\\save\\first.vlx");
+    FileHandle held(CreateFileA(locked.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+    ASSERT_TRUE(held);
+    ui.Dialog("Open").SetText(IDC_SAVED_NAME, "first").Press(IDOK);
+    ASSERT_EQ(1, manager.OpenSavedSearch(nullptr));
+    held.Reset();
+    EXPECT_EQ(CCollectionManager::kLoad, manager.GetMode());
+    EXPECT_EQ(0, manager.GetCount(count));
+    EXPECT_STREQ(locked.c_str(), manager.GetCurrentCollection()->GetLoadedName());
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Velsor Error: File name does not exist.")) << boxes[0];
+    EXPECT_NE(std::string::npos, boxes[0].find(locked)) << boxes[0];
 }
 
 TEST_F(Editing, NothingToSaveOpensNoDialog)
 {
-    for (int mode : { 1, 0, 4, 7 }) {
+    // No collection shown (modes 1, 0, 4 and 7 here), or an empty one: the
+    // Homepage is emptied and the category shown, "Travel", has no site.
+    install.WriteCollection(kHomepage, {});
+    for (int mode : { 1, 0, 4, 7, 3, 2 }) {
         SCOPED_TRACE(mode);
         CCollectionManager manager;
+        manager.SelectCategory(2);
         manager.SetMode(mode);
+        if (mode == 2 || mode == 3) {
+            ASSERT_NE(nullptr, manager.GetCurrentCollection());
+        }
         ui.ClearBoxes();
         manager.SaveCurrent(nullptr);
         EXPECT_EQ((std::vector<std::string>{ "Save: No Data To Save." }), BoxTexts());
@@ -270,6 +295,43 @@ TEST_F(Editing, CategoryCreatedInTheDialogKeepsTheViewOnItsCategory)
               install.ReadCollection("db\\index\\Cars.vlx"));
     EXPECT_EQ("Sports", Text(manager.GetCategoryName()));
     EXPECT_EQ(1, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+}
+
+// Cancelled after the dialog made a category: the Index is read again all
+// the same, the view stays on its category number and no site is written.
+TEST_F(Editing, CancelledAddToIndexStillRereadsTheCategories)
+{
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {
+        { "an item", CCollectionManager::kSearch },
+        { "the page", CCollectionManager::kIndex },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        DeleteFileA(install.File("db\\index\\Cars.vlx").c_str());
+        CCollectionManager manager;
+        manager.SelectCategory(1);
+        ShowSearch(manager);
+        manager.SetMode(c.mode);
+        const std::string sports = Bytes("db\\index\\Sports.vlx");
+        ui.Dialog(kAddToIndex).Press(IDC_ADD_NEW_CATEGORY).Press(IDCANCEL);
+        ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+
+        EXPECT_EQ(0, c.mode == CCollectionManager::kIndex ? manager.AddSite("http://www.page.example/", "Page")
+                                                          : manager.AddItemToIndex(0));
+
+        EXPECT_EQ(c.mode, manager.GetMode());
+        MenuHandle menu(CreatePopupMenu());
+        manager.FillCategoryMenu(menu.Get(), MF_STRING, 700);
+        EXPECT_EQ((std::vector<std::string>{ "News 700", "Sports 701 checked", "Travel 702", "Cars 703" }),
+                  MenuEntries(menu.Get()));
+        EXPECT_EQ(1, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+        EXPECT_EQ(sports, Bytes("db\\index\\Sports.vlx"));
+        EXPECT_EQ("", Bytes("db\\index\\Cars.vlx"));
+    }
 }
 
 // The dialog made a category but could not list it in "index.txt": the
@@ -454,6 +516,15 @@ TEST_F(Editing, EditItemWritesOnlyTheFilesItHas)
     CCollectionManager manager;
     EXPECT_EQ(0, manager.EditItem(CCollectionManager::kHomepage, 3));
     EXPECT_EQ(0, manager.EditItem(CCollectionManager::kSearch, 0));
+    // Cancelled: the item and its file stay as they were.
+    const std::string before = Bytes(kHomepage);
+    ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Edited").SetText(IDC_SITE_URL, "www.edited.example").Press(IDCANCEL);
+    EXPECT_EQ(0, manager.EditItem(CCollectionManager::kHomepage, 0));
+    manager.SetModeHomepage();
+    // (Its empty number title reads back from the file as one blank.)
+    EXPECT_EQ("  Garden Tools", ItemText(manager, CCollectionManager::kTitleField, 0));
+    EXPECT_EQ("http://www.garden.example/", ItemText(manager, CCollectionManager::kPageURLField, 0));
+    EXPECT_EQ(before, Bytes(kHomepage));
 }
 
 // A file that cannot be written is reported, stays as it was, and the

@@ -2,6 +2,7 @@
 // its fixture page, and the scripted plug-ins for every way a plug-in can
 // answer.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -13,6 +14,25 @@
 namespace {
 
 class SearchResults : public ControllerFixture {};
+
+// The process's working folder moved for a while.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder)
+    {
+        GetCurrentDirectoryA(sizeof m_previous, m_previous);
+        m_moved = SetCurrentDirectoryA(folder.c_str()) != FALSE;
+    }
+    ~WorkingFolder() { SetCurrentDirectoryA(m_previous); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    bool Moved() const { return m_moved; }
+
+private:
+    char m_previous[MAX_PATH] = "";
+    bool m_moved = false;
+};
 
 }  // namespace
 
@@ -148,6 +168,8 @@ TEST_F(SearchResults, EachSearchReleasesThePluginCollectionAndThePage)
         EXPECT_EQ(calls, probe.Record().releaseCalls);
         EXPECT_EQ(0, probe.Record().liveCollections);
     }
+    // A library the probe does not hold is gone after its search.
+    EXPECT_EQ(1, Search(manager, kGeneric, ScriptedPage("generic", "x")));
     EXPECT_FALSE(LibraryLoaded(install.File("Generic.dll")));
 }
 
@@ -330,4 +352,30 @@ TEST_F(SearchResults, RepeatedSearchesDoNotGrowTheHeap)
         searchTimes(20);
         EXPECT_EQ(before, HeapBytesInUse());
     }
+}
+
+// Without an installation folder the library's name alone would send the
+// loader along its search path, the working folder included, and run
+// whatever it found there: no plug-in is loaded then.
+TEST_F(SearchResults, NoPluginIsLoadedWithoutAnInstallationFolder)
+{
+    ASSERT_TRUE(SetProduct("SysPath", ""));
+    LoadSettings();
+    // The installation's files are all in the working folder, the engine
+    // file included, so the page is recognised.
+    WorkingFolder folder(install.SysPath());
+    ASSERT_TRUE(folder.Moved());
+    CCollectionManager manager;
+    manager.SetModeHomepage();
+    const std::string page = ScriptedPage("three", "a");
+    int engine = -1;
+    ASSERT_EQ(1, manager.FindEngineForURL(page.c_str(), engine));
+    ASSERT_EQ(kThree, engine);
+
+    EXPECT_EQ(0, Search(manager, kThree, page));
+    EXPECT_EQ(0, Search(manager, kGeneric, ScriptedPage("generic", "a")));
+
+    EXPECT_EQ(CCollectionManager::kHomepage, manager.GetMode());
+    EXPECT_EQ(nullptr, manager.GetCollection(CCollectionManager::kSearch));
+    EXPECT_FALSE(LibraryLoaded(install.File("Scripted.dll")));
 }

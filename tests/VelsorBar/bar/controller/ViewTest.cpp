@@ -2,6 +2,8 @@
 // from the installation when it starts.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -355,8 +357,12 @@ TEST_F(View, FailedVisualLinksChangeNothing)
     EXPECT_EQ(1u, catcher.Count());  // the selection's own message
     EXPECT_EQ(CCollectionManager::kHomepage, manager.GetMode());
     EXPECT_EQ(links, manager.GetCollection(CCollectionManager::kVisualLinks));
-    EXPECT_EQ(0, manager.CanGoBack());
     EXPECT_STREQ("http://before.example/", PageAddress(manager).c_str());
+    // The links history gained no entry.
+    manager.SetModeVisualLinks();
+    EXPECT_EQ(0, manager.CanGoBack());
+    EXPECT_EQ(0, manager.CanGoForward());
+    EXPECT_EQ(2, manager.GetCurrentCollection()->GetCount());
 }
 
 TEST_F(View, PageAddressIsTakenOutsideLinksAndSearch)
@@ -463,16 +469,30 @@ TEST_F(View, DestroyingGivesBackEverything)
 
 TEST_F(View, DefaultMailClient)
 {
+    // The value is read into 780 bytes: a name that fills them is a client,
+    // a longer one cannot be read.
+    const std::string filling(779, 'M');
+    const std::string longer(780, 'M');
     const struct {
         const char* name;  // NULL: no value
         int kind;
     } cases[] = {
-        { "Microsoft Outlook", 1 }, { "microsoft OUTLOOK", 1 }, { "Outlook Express", 2 },
-        { "OUTLOOK express", 2 },   { "Mail Reader", 3 },       { "Microsoft Outlook 2", 3 },
-        { "", 0 },                  { nullptr, 0 },
+        { "Microsoft Outlook", 1 },
+        { "microsoft OUTLOOK", 1 },
+        { "Outlook Express", 2 },
+        { "OUTLOOK express", 2 },
+        { "Mail Reader", 3 },
+        { "Microsoft Outlook 2", 3 },
+        { "M", 3 },
+        { filling.c_str(), 3 },
+        { longer.c_str(), 0 },
+        { "", 0 },
+        { nullptr, 0 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name ? std::string("\"") + c.name + "\"" : "no value");
+        SCOPED_TRACE(!c.name               ? std::string("no value")
+                     : strlen(c.name) < 40 ? std::string("\"") + c.name + "\""
+                                           : std::to_string(strlen(c.name)) + " characters");
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail");
         if (c.name)
             ASSERT_TRUE(SetMailClient(c.name));
