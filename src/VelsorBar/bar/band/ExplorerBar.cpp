@@ -35,6 +35,21 @@ CExplorerBar::CExplorerBar() : m_refCount(1)
 
 CExplorerBar::~CExplorerBar() = default;
 
+CExplorerBar::CallInProgress::CallInProgress(CExplorerBar& bar) noexcept : m_bar(bar)
+{
+    m_bar.AddRef();
+    ++m_bar.m_callsInProgress;
+}
+
+// A teardown that came during the call let go of everything but the view
+// controller, which goes now; the object goes with its last reference.
+CExplorerBar::CallInProgress::~CallInProgress()
+{
+    if (--m_bar.m_callsInProgress == 0 && m_bar.m_tornDown)
+        m_bar.m_controller.reset();
+    m_bar.Release();
+}
+
 HRESULT CExplorerBar::Initialize()
 {
     return ComBoundary([this]() -> HRESULT {

@@ -161,6 +161,24 @@ private:
     // leaves the page's names unbound).
     HRESULT Initialize();
 
+    // A call from outside that may run a modal loop (a command, a page call,
+    // a right click on the page), in which the browser may close the bar
+    // and let it go: the object and its view controller stay until the
+    // outermost such call has returned.
+    class CallInProgress {
+    public:
+        explicit CallInProgress(CExplorerBar& bar) noexcept;
+        ~CallInProgress();
+        CallInProgress(const CallInProgress&) = delete;
+        CallInProgress& operator=(const CallInProgress&) = delete;
+
+    private:
+        CExplorerBar& m_bar;
+    };
+    // The view controller is there and the bar not torn down: the outside
+    // calls have something to work on.
+    bool IsRunning() const { return m_controller && !m_tornDown; }
+
     IOleClientSite* ClientSite() { return static_cast<IOleClientSite*>(this); }
     IDispatch* Dispatch() { return static_cast<IDispatch*>(this); }
     IUnknown* Identity() { return static_cast<IDeskBand*>(this); }
@@ -289,4 +307,5 @@ private:
     // The query of the engine menu shown, while its choice is carried out.
     const CString* m_engineMenuQuery = nullptr;
     bool m_tornDown = false;
+    int m_callsInProgress = 0;
 };

@@ -38,8 +38,9 @@ CString CExplorerBar::TargetText()
 // browsers, so that the job is let go and the next check can start.
 LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (!m_controller || !HasSettings())
+    if (!IsRunning() || !HasSettings())
         return 0;
+    CallInProgress call(*this);
     const int id = LOWORD(wParam);
     if (id == kCmdAutoCheckDone || id == kCmdPatchDownloaded || id == kCmdManualCheckDone) {
         OnWorkerDone(id, static_cast<int>(lParam));

@@ -59,6 +59,13 @@ enum ExternalId : DISPID {
     kSendItem = 535,
 };
 
+// The ids of window.external: 501 to 535 but the two the page has no name
+// for, which are unknown whether the bar is shown or not.
+bool IsExternalId(DISPID id)
+{
+    return id >= kVisualizeLinks && id <= kSendItem && id != 531 && id != 534;
+}
+
 // A text escaped for use in a query (CParseQuery::getCorrectURL); the text
 // itself when it needs no copy.
 CString EscapedQuery(CString text)
@@ -117,11 +124,12 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::Invoke(DISPID id, REFIID riid, LCID, WOR
         return DISP_E_PARAMNOTOPTIONAL;
     if (params->cArgs > 0 && !params->rgvarg)
         return E_INVALIDARG;
-    if (!m_controller || !HasSettings())
+    if (!IsRunning() || !HasSettings())
         return S_OK;
+    CallInProgress inProgress(*this);
     return ComBoundary([&]() -> HRESULT {
         ScriptCall call(params, result, argError);
-        if (id >= kVisualizeLinks && id <= kSendItem)
+        if (IsExternalId(id))
             return External(id, call);
         return BrowserEvent(id, call);
     });

@@ -75,8 +75,9 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::ShowContextMenu(DWORD, POINT* point, IUn
         return S_FALSE;
     if (Settings().GetRMenu())
         return S_FALSE;
-    if (!point || !m_controller)
+    if (!point || !IsRunning())
         return S_OK;
+    CallInProgress call(*this);
     int notAThumbnail = 1;
     ComPtr<IOleWindow> window;
     ComPtr<IHTMLElement> element;

@@ -46,6 +46,11 @@ HRESULT CExplorerBar::SiteIn(IUnknown* site)
         return E_FAIL;
     if (!site)
         return S_OK;
+    // A closed bar has let go of its controller and its share of the module
+    // count, and its teardown does not run again: a window, a control or an
+    // event connection made now would never be let go.
+    if (m_tornDown)
+        return E_FAIL;
     m_inputSite.Reset();
 
     ComPtr<IOleWindow> siteWindow;
@@ -227,7 +232,9 @@ void CExplorerBar::OnDestroy()
     CloseHostedControl();
     if (CSettings::Instance())
         DeleteFileA(Installation::File("mail.html").Text());
-    m_controller.reset();
+    // A command still under way on the controller keeps it until it returns.
+    if (m_callsInProgress == 0)
+        m_controller.reset();
     m_typeInfo.Reset();
     m_barMutex.Reset();
     ServerObjectCount.Decrement();
@@ -235,6 +242,10 @@ void CExplorerBar::OnDestroy()
 
 void CExplorerBar::OnWindowGone()
 {
+    // A message box owned by a window that is gone is not shown at all.
+    CSettings* settings = CSettings::Instance();
+    if (settings && settings->GetBarWindow() == m_barWindow)
+        settings->SetBarWindow(NULL);
     m_barWindow = NULL;
     if (m_refCount.Value() == 0)
         delete this;

@@ -13,6 +13,7 @@
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
 #include "contract/BarIdentity.h"
+#include "kit/ComApartment.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComPtr.h"
 #include "kit/UniqueHandle.h"
@@ -181,21 +182,19 @@ int WriteClassRow(const ClassRow& row, const char* clsidText, const char* data)
     return set == ERROR_SUCCESS;
 }
 
+// COM is set up for the call and taken down again only when this call set
+// it up: a caller in the multithreaded apartment keeps its COM.
 int ChangeCategory(REFCLSID clsid, REFGUID category, bool add)
 {
-    CoInitialize(NULL);
-    HRESULT hr;
-    {
-        ComPtr<ICatRegister> manager;
-        hr = CoCreateInstance(CLSID_StdComponentCategoriesMgr, NULL, CLSCTX_INPROC_SERVER, IID_ICatRegister,
-                              manager.OutVoid());
-        if (SUCCEEDED(hr)) {
-            CATID categories[1] = { category };
-            hr = add ? manager->RegisterClassImplCategories(clsid, 1, categories)
-                     : manager->UnRegisterClassImplCategories(clsid, 1, categories);
-        }
+    ComApartment apartment;
+    ComPtr<ICatRegister> manager;
+    HRESULT hr = CoCreateInstance(CLSID_StdComponentCategoriesMgr, NULL, CLSCTX_INPROC_SERVER, IID_ICatRegister,
+                                  manager.OutVoid());
+    if (SUCCEEDED(hr)) {
+        CATID categories[1] = { category };
+        hr = add ? manager->RegisterClassImplCategories(clsid, 1, categories)
+                 : manager->UnRegisterClassImplCategories(clsid, 1, categories);
     }
-    CoUninitialize();
     return SUCCEEDED(hr);
 }
 

@@ -115,6 +115,29 @@ TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
     EXPECT_TRUE(host.AllReleased());
 }
 
+// A message box owned by a window that is gone is not shown at all, so the
+// settings never keep naming a bar window destroyed without CloseDW; one
+// that names another window keeps it.
+TEST_F(BarSite, DestroyedWindowIsNoLongerTheOwnerOfMessageBoxes)
+{
+    const struct {
+        const char* name;
+        bool another;  // the settings name another window than the bar's
+    } cases[] = { { "the bar's window", false }, { "another window", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar();
+        ASSERT_EQ(S_OK, Site());
+        HWND window = BarWindow();
+        ASSERT_EQ(window, settings->GetBarWindow());
+        if (c.another)
+            settings->SetBarWindow(host.ParentWindow());
+        DestroyWindow(window);
+        EXPECT_EQ(c.another ? host.ParentWindow() : nullptr, settings->GetBarWindow());
+        CloseAndRelease();
+    }
+}
+
 // A bar that never got a window is torn down by its last Release, once.
 TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
 {
@@ -263,6 +286,29 @@ TEST_F(BarSite, SecondSiteReplacesTheControlAndTheConnection)
 
     CloseAndRelease();
     EXPECT_EQ(0, host.Main().Events().BadUnadvises());
+    EXPECT_TRUE(host.AllReleased());
+}
+
+// The browser may hand a closed bar a site again. Its teardown has run and
+// does not run twice, so nothing may be made that only a teardown lets go:
+// no window, no control, no event connection.
+TEST_F(BarSite, ClosedBarIsNotSitedAgain)
+{
+    ASSERT_EQ(S_OK, Site());
+    ASSERT_EQ(S_OK, band->CloseDW(0));
+    ASSERT_EQ(1u, host.Controls().Made().size());
+    const size_t siteCalls = host.SiteDouble().Calls().size();
+
+    EXPECT_EQ(E_FAIL, Site());
+    EXPECT_EQ(nullptr, BarWindow());
+    EXPECT_EQ(nullptr, GetWindow(host.ParentWindow(), GW_CHILD));
+    EXPECT_EQ(1u, host.Controls().Made().size());
+    EXPECT_EQ(1, host.Main().Events().Advises());
+    EXPECT_EQ(0, host.Main().Events().Connected());
+    EXPECT_EQ(siteCalls, host.SiteDouble().Calls().size());
+
+    EXPECT_EQ(0u, band.Detach()->Release());
+    EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
 }
 

@@ -157,6 +157,34 @@ TEST_F(EditingCommands, SavedSearches)
     EXPECT_EQ("0", Eval(L"external.GetCount()"));
 }
 
+// The browser closes the bar and lets it go while a command's dialog is up:
+// the command still ends as the user chose, on the view controller it began
+// with, and the bar goes once the command has returned.
+TEST_F(EditingCommands, BarClosedWhileACommandsDialogIsUp)
+{
+    ShowPeltonResults();
+    host.Main().SetLocation(kPeltonPage);
+    HWND window = BarWindow();
+    {
+        UiDriver ui;
+        ui.Dialog("Save")
+            .SetText(IDC_SAVED_NAME, "red cars")
+            .Do([&](HWND) {
+                page->Close();
+                external.Reset();
+                EXPECT_EQ(S_OK, band->CloseDW(0));
+                band.Reset();
+                EXPECT_FALSE(IsWindow(window));
+            })
+            .Press(IDOK);
+        SendMessageA(window, WM_COMMAND, 6, 0);
+        EXPECT_EQ(0u, ui.Pending());
+    }
+    EXPECT_TRUE(FileExists(install.File("db\\save\\red cars.vlx")));
+    EXPECT_TRUE(CountBackToStart());
+    EXPECT_TRUE(host.AllReleased());
+}
+
 TEST_F(EditingCommands, OrganisersAndPreferences)
 {
     const struct {

@@ -229,6 +229,11 @@ TEST_F(External, HiddenBarAnswersNothing)
         EXPECT_EQ(VT_ERROR, result.Type());
         EXPECT_EQ(0x5A5Au, argError);
     }
+    // The gaps in the ids are no names of the page's, hidden or not.
+    for (DISPID id : { 531, 534 }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(id, {}));
+    }
     EXPECT_TRUE(host.Main().Navigations().empty());
     EXPECT_TRUE(host.Main().StatusTexts().empty());
     EXPECT_EQ(0u, BodyRefreshes());

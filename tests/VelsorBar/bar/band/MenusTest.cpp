@@ -3,6 +3,10 @@
 // and category menus; and the menu handles they leave.
 #include "ExternalFixture.h"
 
+#include <functional>
+
+#include "res/DialogIds.h"
+#include "ui/MenuCount.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -245,21 +249,86 @@ TEST_F(Menus, ButtonMenusAndWhereTheyOpen)
     EXPECT_EQ("", Run(L"external.ShowButtonMenu(0); external.ShowButtonMenu(6);"));
 }
 
+Items FirstButtonMenu(bool newEnabled, bool save)
+{
+    return { I(4, "New", !newEnabled),
+             I(7, "Open My Saved Searches"),
+             I(6, "Save", !save),
+             kSeparator,
+             I(3, "Tell a Friend"),
+             kSeparator,
+             I(31, "Check for Updates"),
+             kSeparator,
+             I(17, "Close") };
+}
+
+Items SecondButtonMenu(UINT addHomepage, UINT addIndex, bool clear, bool remove)
+{
+    return { I(addHomepage, "Add to Homepage Collection"),
+             I(addIndex, "Add to Index"),
+             kSeparator,
+             I(4, "Clear", !clear),
+             kSeparator,
+             I(18, "Delete", !remove) };
+}
+
+// The first two button menus follow the view and its items: New in the
+// search and links views, Save with items, Clear in the search, links and
+// Load views with items, Delete in the Load view with items; the add items
+// add to the collection shown in the Homepage and the Index.
 TEST_F(Menus, ButtonMenuStatesFollowTheView)
 {
-    Items shown;
-    ui.Menu().Read(&shown).Dismiss();
-    EXPECT_EQ("", Run(L"external.SetMode('Homepage'); external.ShowButtonMenu(1);"));
-    EXPECT_EQ(I(4, "New", true), shown[0]);
-    EXPECT_EQ(I(6, "Save"), shown[2]);
-    ui.Menu().Read(&shown).Dismiss();
-    EXPECT_EQ("", Run(L"external.ShowButtonMenu(2);"));
-    EXPECT_EQ(I(12, "Add to Homepage Collection"), shown[0]);
-    EXPECT_EQ(I(4, "Clear", true), shown[3]);
+    ShowPeltonResults();
+    install.WriteCollection("db\\save\\red cars.vlx", InstallLayout::Default().homepage, "red cars");
+    const auto mode = [this](const wchar_t* name) {
+        EXPECT_EQ("", Run(std::wstring(L"external.SetMode('") + name + L"');"));
+    };
+    const auto command = [this](int id) { SendMessageA(BarWindow(), WM_COMMAND, id, 0); };
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        Items first, second;
+    } cases[] = {
+        { "search results", [&] { mode(L"Search"); }, FirstButtonMenu(true, true),
+          SecondButtonMenu(22, 23, true, false) },
+        { "Homepage", [&] { mode(L"Homepage"); }, FirstButtonMenu(false, true),
+          SecondButtonMenu(12, 23, false, false) },
+        { "Index category with sites", [&] { mode(L"Index"); }, FirstButtonMenu(false, true),
+          SecondButtonMenu(22, 12, false, false) },
+        { "empty Index category", [&] { command(702); }, FirstButtonMenu(false, false),
+          SecondButtonMenu(22, 12, false, false) },
+        { "saved search opened",
+          [&] {
+              ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+              command(7);
+          },
+          FirstButtonMenu(false, true), SecondButtonMenu(22, 23, true, true) },
+        { "search cleared",
+          [&] {
+              mode(L"Search");
+              command(4);
+          },
+          FirstButtonMenu(true, false), SecondButtonMenu(22, 23, false, false) },
+        { "no links", [&] { mode(L"VisualLinks"); }, FirstButtonMenu(true, false),
+          SecondButtonMenu(22, 23, false, false) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        EXPECT_EQ(0u, ui.Pending());
+        Items first, second;
+        ui.Menu().Read(&first).Dismiss();
+        ui.Menu().Read(&second).Dismiss();
+        EXPECT_EQ("", Run(L"external.ShowButtonMenu(1); external.ShowButtonMenu(2);"));
+        EXPECT_EQ(c.first, first);
+        EXPECT_EQ(c.second, second);
+    }
 
     settings->SetToolbar(1);
+    Items shown;
     ui.Menu().Read(&shown).Dismiss();
     EXPECT_EQ("", Run(L"external.ShowButtonMenu(3);"));
+    ASSERT_FALSE(shown.empty());
     EXPECT_EQ(I(24, "Toolbar", false, true), shown[0]);
 }
 
@@ -347,6 +416,43 @@ TEST_F(Menus, ItemMenuFromThePage)
     EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, -1);"));
     ASSERT_EQ(1u, host.Main().Navigations().size());
     EXPECT_EQ("", host.Main().Navigations()[0].url);
+}
+
+// Every menu made for a run of menus and the commands chosen in them is
+// destroyed once tracked; and once the bar is closed no double holds a
+// reference.
+TEST_F(Menus, ARunOfMenusLeavesNoMenuAndNoReference)
+{
+    ShowPeltonResults();
+    MenuCount menus;
+    ASSERT_TRUE(menus.Ok());
+    ui.Menu().Dismiss();
+    EXPECT_EQ(S_OK, RightClick(nullptr));
+    ui.Menu().Choose(5);
+    EXPECT_EQ(S_OK, RightClick(Image(0)));
+    ui.Menu().Choose(2);
+    EXPECT_EQ(S_OK, RightClick(Image(1)));
+    ui.Menu().Choose(1);
+    EXPECT_EQ(S_OK, RightClick(Image(2)));
+    for (int button = 1; button <= 5; ++button)
+        ui.Menu().Dismiss();
+    ui.Menu().Choose(24);
+    EXPECT_EQ("", Run(L"for (var b = 0; b <= 6; b++) external.ShowButtonMenu(b); external.ShowButtonMenu(3);"));
+    ui.Menu().Choose(501);
+    ui.Menu().Choose(701);
+    ui.Menu().Choose(5);
+    EXPECT_EQ("", Run(L"external.ShowEngineMenu(1, 'red car'); external.ShowCategoryMenu();"
+                      L" external.SetMode('Search'); external.ShowItemMenu(10, 10, 0);"));
+    EXPECT_EQ(15u, menus.Made());
+    EXPECT_TRUE(menus.Alive().empty()) << menus.Alive().size() << " menus left";
+
+    page->Close();
+    external.Reset();
+    CloseAndRelease();
+    EXPECT_TRUE(host.AllReleased());
+    EXPECT_TRUE(page->AllReleased());
+    EXPECT_TRUE(thumbnails->AllReleased());
+    EXPECT_TRUE(menus.Alive().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <olectl.h>
+#include <shlguid.h>
 
 #include <string>
 #include <vector>
@@ -125,6 +126,45 @@ TEST_F(RegistrationFailure, FirstClassKeyRefusedStopsAfterTheEarlierTables)
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, "VelsorBar.IWBExplorerBarCtrl.1"));
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, "CLSID\\" BAR));
     EXPECT_EQ(0u, catcher.Count());
+}
+
+// What a thread of the multithreaded apartment saw around the category
+// calls.
+struct ApartmentRun {
+    HRESULT joined = E_FAIL;
+    int registered = -1;
+    int unregistered = -1;
+    HRESULT joinedAgain = E_FAIL;  // S_FALSE: the thread was still in it
+};
+
+DWORD WINAPI ChangeCategoryInTheMultithreadedApartment(LPVOID run)
+{
+    ApartmentRun& seen = *static_cast<ApartmentRun*>(run);
+    seen.joined = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    seen.registered = RegisterBarCategory(kBarClsid, CATID_InfoBand);
+    seen.unregistered = UnregisterBarCategory(kBarClsid, CATID_InfoBand);
+    seen.joinedAgain = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(seen.joinedAgain))
+        CoUninitialize();
+    if (SUCCEEDED(seen.joined))
+        CoUninitialize();
+    return 0;
+}
+
+// A caller whose thread is in the multithreaded apartment (where the
+// category calls cannot make it single-threaded) keeps its COM: the calls
+// work there and take nothing away that they did not set up.
+TEST_F(RegistrationFailure, CategoryCallsLeaveTheCallersApartmentAsItWas)
+{
+    ApartmentRun seen;
+    HANDLE thread = CreateThread(nullptr, 0, ChangeCategoryInTheMultithreadedApartment, &seen, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
+    CloseHandle(thread);
+    EXPECT_EQ(S_OK, seen.joined);
+    EXPECT_EQ(1, seen.registered);
+    EXPECT_EQ(1, seen.unregistered);
+    EXPECT_EQ(S_FALSE, seen.joinedAgain);
 }
 
 struct RefusedKey {

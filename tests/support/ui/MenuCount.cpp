@@ -1,0 +1,111 @@
+#include "ui/MenuCount.h"
+
+#include <algorithm>
+#include <string.h>
+
+namespace {
+
+HMENU WINAPI CountedCreatePopupMenu();
+BOOL WINAPI CountedDestroyMenu(HMENU menu);
+
+// One import of the program taken over: the routine put in its place, the
+// system's own, and the import-table slots that held it.
+struct TakenImport {
+    const char* name;
+    void* counted;
+    void* system;
+    std::vector<void**> slots;
+};
+
+TakenImport s_createPopupMenu = { "CreatePopupMenu", reinterpret_cast<void*>(CountedCreatePopupMenu), nullptr, {} };
+TakenImport s_destroyMenu = { "DestroyMenu", reinterpret_cast<void*>(CountedDestroyMenu), nullptr, {} };
+TakenImport* const s_imports[] = { &s_createPopupMenu, &s_destroyMenu };
+
+size_t s_made = 0;
+std::vector<HMENU> s_alive;
+
+HMENU WINAPI CountedCreatePopupMenu()
+{
+    const HMENU menu = reinterpret_cast<HMENU(WINAPI*)()>(s_createPopupMenu.system)();
+    if (menu) {
+        ++s_made;
+        s_alive.push_back(menu);
+    }
+    return menu;
+}
+
+BOOL WINAPI CountedDestroyMenu(HMENU menu)
+{
+    const BOOL destroyed = reinterpret_cast<BOOL(WINAPI*)(HMENU)>(s_destroyMenu.system)(menu);
+    if (destroyed)
+        s_alive.erase(std::remove(s_alive.begin(), s_alive.end(), menu), s_alive.end());
+    return destroyed;
+}
+
+void Put(void** slot, void* routine)
+{
+    DWORD protection = 0;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
+        return;
+    *slot = routine;
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+}
+
+// The import-table slots of this program that hold the system's routine.
+std::vector<void**> SlotsHolding(void* routine)
+{
+    std::vector<void**> slots;
+    BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    const IMAGE_NT_HEADERS* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!imports.VirtualAddress)
+        return slots;
+    for (const IMAGE_IMPORT_DESCRIPTOR* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name; ++entry) {
+        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "user32.dll") != 0)
+            continue;
+        for (void** slot = reinterpret_cast<void**>(base + entry->FirstThunk); *slot; ++slot) {
+            if (*slot == routine)
+                slots.push_back(slot);
+        }
+    }
+    return slots;
+}
+
+}  // namespace
+
+MenuCount::MenuCount()
+{
+    s_made = 0;
+    s_alive.clear();
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    m_ok = true;
+    for (TakenImport* import : s_imports) {
+        import->system = reinterpret_cast<void*>(GetProcAddress(user32, import->name));
+        import->slots = SlotsHolding(import->system);
+        m_ok = m_ok && import->system && !import->slots.empty();
+        for (void** slot : import->slots)
+            Put(slot, import->counted);
+    }
+}
+
+MenuCount::~MenuCount()
+{
+    for (TakenImport* import : s_imports) {
+        for (void** slot : import->slots)
+            Put(slot, import->system);
+        import->slots.clear();
+    }
+}
+
+size_t MenuCount::Made() const
+{
+    return s_made;
+}
+
+std::vector<HMENU> MenuCount::Alive() const
+{
+    return s_alive;
+}
