@@ -9,12 +9,18 @@
 // most document objects still alive after a search; then the same with the
 // library held loaded, which leaves out loading and unloading it.
 //
-//   build/wine-run build/bin/search_bench.exe [searches]
+//   build/wine-run build/bin/search_bench.exe [searches] [--installed]
+//
+// With --installed it searches with the installation the product key names
+// (as ./build.sh run leaves one in build/runprefix): its engine file and
+// its Pelton.dll, in place of a folder of its own.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,21 +133,50 @@ void Print(const char* what, const Figures& figures)
            figures.liveAfterSearch);
 }
 
+// An installation folder of the bench's own, named by a product key in a
+// registry sandbox.
+bool LayOwnInstallation(RegistrySandbox& sandbox, InstallFolder& install)
+{
+    if (!sandbox.Ok() ||
+        !RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "SysPath", install.SysPath().c_str()))
+        return false;
+    install.Lay(InstallLayout::Default());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int searches = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    RegistrySandbox sandbox;
-    InstallFolder install;
-    if (!sandbox.Ok() ||
-        !RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "SysPath",
-                                    install.SysPath().c_str())) {
-        fprintf(stderr, "cannot prepare the registry\n");
+    int searches = 1000;
+    bool installed = false;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--installed") == 0)
+            installed = true;
+        else
+            searches = std::max(1, atoi(argv[i]));
+    }
+    std::unique_ptr<RegistrySandbox> sandbox;
+    std::unique_ptr<InstallFolder> install;
+    RegKey product;
+    if (installed && RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKeyPath, 0, KEY_READ, product.Out()) != ERROR_SUCCESS) {
+        fprintf(stderr, "no installation: the product key is missing\n");
         return 1;
     }
-    install.Lay(InstallLayout::Default());
+    if (!installed) {
+        sandbox.reset(new RegistrySandbox());
+        install.reset(new InstallFolder());
+        if (!LayOwnInstallation(*sandbox, *install)) {
+            fprintf(stderr, "cannot prepare the registry\n");
+            return 1;
+        }
+    }
     TestSettings settings(nullptr, nullptr);
+    if (settings.GetInstallProblem()) {
+        fprintf(stderr, "no installation\n");
+        return 1;
+    }
+    printf("installation: %s\n", settings.GetSysPath());
     CSettings* previous = TestSettings::ReplaceInstance(&settings);
 
     const std::string html = ResultsPage();
@@ -152,7 +187,7 @@ int main(int argc, char** argv)
         Figures full = Measure(manager, html, searches);
         // The same with the library held loaded: what loading and unloading
         // it costs is the difference.
-        ModuleHandle held(LoadLibraryA(install.File("Pelton.dll").c_str()));
+        ModuleHandle held(LoadLibraryA((std::string(settings.GetSysPath()) + "Pelton.dll").c_str()));
         Figures loaded = Measure(manager, html, searches);
         if (full.ok && loaded.ok) {
             Print("search", full);
