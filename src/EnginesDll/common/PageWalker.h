@@ -12,8 +12,6 @@
 #include "ParsedMarkup.h"
 #include "kit/ComPtr.h"
 
-class CHtmlParser;
-
 // Item i of the collection as an element; empty when the item cannot be
 // had or is no element.
 ComPtr<IHTMLElement> ElementAt(CParseCollection& owner, IHTMLElementCollection* all, long i);
@@ -45,10 +43,6 @@ void WalkElements(CParseCollection& owner, IHTMLElementCollection* all, Visit vi
         }
     }
 }
-
-// Runs the parser over the element's inner HTML as ANSI text, with the
-// converted text's length in bytes. 0 when the inner HTML cannot be read.
-int ParseInnerHtml(IHTMLElement* element, CHtmlParser& parser, UINT codePage = CP_ACP);
 
 // Parses a result container unless stopped is set or it lies inside markup
 // parsed before, and sets stopped once the parser counts more than stopCount

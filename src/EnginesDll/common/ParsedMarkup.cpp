@@ -1,8 +1,18 @@
 #include "ParsedMarkup.h"
 
-#include "PageWalker.h"
+#include "CAnsiText.h"
+#include "HtmlParser.h"
 #include "ParseCollection.h"
 #include "kit/ComPtr.h"
+
+int ParseInnerHtml(IHTMLElement* element, CHtmlParser& parser, UINT codePage)
+{
+    CAnsiText html;
+    if (!html.ReadInnerHtml(element, codePage))
+        return 0;
+    parser.parse(html.Get(), html.Length());
+    return 1;
+}
 
 long SourceIndex(IHTMLElement* element)
 {

@@ -17,6 +17,10 @@
 class CHtmlParser;
 class CParseCollection;
 
+// Runs the parser over the element's inner HTML as ANSI text, with the
+// converted text's length in bytes. 0 when the inner HTML cannot be read.
+int ParseInnerHtml(IHTMLElement* element, CHtmlParser& parser, UINT codePage = CP_ACP);
+
 // The element's source index; -1 when it cannot be read.
 long SourceIndex(IHTMLElement* element);
 // The source index of the last element inside element, its own when it holds

@@ -217,7 +217,7 @@ private:
     void LoadEngines();
     // Rereads "index.txt" and shows the category number shown before.
     void ReloadIndex();
-    int CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all, int engineIndex);
+    int CollectWithPlugin(const char* libraryName, IHTMLElementCollection* all, int engineIndex);
     // The results a plug-in gave: the newest search, or only a new title
     // when there are none.
     void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);

@@ -118,7 +118,7 @@ void ReportMailFailure(HWND owner)
 
 HMODULE LoadMailModule()
 {
-    return LoadLibraryA(Installation::File(kMailModuleName).Text());
+    return Installation::LoadModule(kMailModuleName);
 }
 
 MailExport MailEntry(HMODULE module, const char* name)

@@ -13,7 +13,6 @@
 #include "ParseCollection.h"
 #include "Settings.h"
 #include "controller/EnginePlugin.h"
-#include "controller/Installation.h"
 #include "kit/ComPtr.h"
 
 namespace {
@@ -56,29 +55,24 @@ int CCollectionManager::CollectWithEnginePlugin(IHTMLElementCollection* all, con
     if (engineName == NULL || engineName[0] == '\0')
         return 0;
     CString library;
-    library.Format("%s%s.dll", Installation::SysPath(), engineName);
-    return CollectWithPlugin(library, all, engineIndex);
+    library.Format("%s.dll", engineName);
+    return CollectWithPlugin(library.Text(), all, engineIndex);
 }
 
 int CCollectionManager::CollectWithGenericPlugin(IHTMLElementCollection* all, int engineIndex)
 {
-    return CollectWithPlugin(Installation::File("Generic.dll"), all, engineIndex);
+    return CollectWithPlugin("Generic.dll", all, engineIndex);
 }
 
-int CCollectionManager::CollectWithPlugin(const CString& libraryPath, IHTMLElementCollection* all,
+int CCollectionManager::CollectWithPlugin(const char* libraryName, IHTMLElementCollection* all,
                                           int engineIndex)
 {
-    // Without an installation folder the path is the library's bare name,
-    // which the loader would look for along its search path (the working
-    // folder included) and run whatever it found.
-    if (*Installation::SysPath() == '\0')
-        return 0;
     CEngineData engine;
     if (!m_engines.GetData(engineIndex, engine))
         return 0;
     std::unique_ptr<CParseCollection> results;
     {
-        EnginePlugin plugin(libraryPath.Text());
+        EnginePlugin plugin(libraryName);
         if (!plugin.Bound())
             return 0;
         results.reset(new (std::nothrow) CParseCollection(engine.EngineName(), eSearch));

@@ -1,6 +1,7 @@
 #include "controller/EnginePlugin.h"
 
 #include "ParseCollection.h"
+#include "controller/Installation.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ Proc Export(HMODULE module, const char* name)
 
 }  // namespace
 
-EnginePlugin::EnginePlugin(const char* path)
-    : m_module(LoadLibraryA(path)), m_collect(NULL), m_release(NULL), m_collected(false)
+EnginePlugin::EnginePlugin(const char* fileName)
+    : m_module(Installation::LoadModule(fileName)), m_collect(NULL), m_release(NULL), m_collected(false)
 {
     if (!m_module)
         return;

@@ -21,8 +21,9 @@ public:
                                       CParseCollection** out, const char* pageURL);
     typedef int(__cdecl* ReleaseProc)();
 
-    // Loads the library; Bound() tells whether it has both exports.
-    explicit EnginePlugin(const char* path);
+    // Loads the library of that name from the installation folder; Bound()
+    // tells whether it has both exports.
+    explicit EnginePlugin(const char* fileName);
     // Releases what Collect handed out, then unloads the library.
     ~EnginePlugin();
     EnginePlugin(const EnginePlugin&) = delete;

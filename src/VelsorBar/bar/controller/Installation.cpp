@@ -39,3 +39,10 @@ CString Installation::File(const char* name)
     path.Format("%s%s", SysPath(), name);
     return path;
 }
+
+HMODULE Installation::LoadModule(const char* name)
+{
+    if (*SysPath() == '\0')
+        return NULL;
+    return LoadLibraryA(File(name).Text());
+}

@@ -10,29 +10,11 @@
 #include "ParseCollection.h"
 #include "install/ScriptedPluginProbe.h"
 #include "plugin/PluginLoader.h"
+#include "system/WorkingFolder.h"
 
 namespace {
 
 class SearchResults : public ControllerFixture {};
-
-// The process's working folder moved for a while.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder)
-    {
-        GetCurrentDirectoryA(sizeof m_previous, m_previous);
-        m_moved = SetCurrentDirectoryA(folder.c_str()) != FALSE;
-    }
-    ~WorkingFolder() { SetCurrentDirectoryA(m_previous); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-    bool Moved() const { return m_moved; }
-
-private:
-    char m_previous[MAX_PATH] = "";
-    bool m_moved = false;
-};
 
 }  // namespace
 

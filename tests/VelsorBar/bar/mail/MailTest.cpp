@@ -20,10 +20,12 @@
 #include "com/ServerObjectCount.h"
 #include "controller/CollectionManager.h"
 #include "install/InstallFolder.h"
+#include "install/ScriptedPluginProbe.h"
 #include "mapi/FakeMapi.h"
 #include "process/ChildProcess.h"
 #include "process/Environment.h"
 #include "record/RecordFile.h"
+#include "system/WorkingFolder.h"
 #include "threads/CommandWindow.h"
 
 namespace {
@@ -411,6 +413,27 @@ TEST_F(Mail, AMissingOrIncompleteMailModule)
         EXPECT_TRUE(m_mapi->Record().empty());
         EXPECT_TRUE(m_automation->Record().empty());
         EXPECT_EQ(0u, catcher.Count());
+    }
+}
+
+// Without an installation folder the module's bare name would be looked
+// for along the loader's search path, the working folder included.
+TEST_F(Mail, NoMailModuleIsLoadedWithoutAnInstallationFolder)
+{
+    ASSERT_TRUE(SetProduct("SysPath", ""));
+    LoadSettings();
+    WorkingFolder folder(install.SysPath());
+    ASSERT_TRUE(folder.Moved());
+    const char* clients[] = { kOutlook, kOtherClient };
+    for (const char* client : clients) {
+        SCOPED_TRACE(client);
+        Script();
+        Manager(client).SendItemByMail(0, "");
+        Manager(client).StartTellAFriend();
+        EXPECT_TRUE(MailThreadsEnded());
+        EXPECT_FALSE(LibraryLoaded(install.File("Postrel.dll")));
+        EXPECT_TRUE(m_mapi->Record().empty());
+        EXPECT_TRUE(m_automation->Record().empty());
     }
 }
 
