@@ -170,7 +170,11 @@ public:
             return 0;
         CollectProc collect = Bind<CollectProc>(library, "Collect");
         ReleaseProc release = Bind<ReleaseProc>(library, "Release");
-        int count = release ? CollectAndCopy(collect) : 0;
+        int count = 0;
+        if (release) {
+            count = CollectAndCopy(collect);
+            release();
+        }
         FreeLibrary(library);
         return count;
     }
