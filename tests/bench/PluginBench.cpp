@@ -256,17 +256,18 @@ int main(int argc, char** argv)
     // The library every plug-in imports stays loaded, as in the browser.
     LoadLibraryA(BinPath("VelsorBar.dll").c_str());
     printf("median of %d runs, ms; %d load/unload cycles\n", runs, cycles);
-    printf("%-9s %5s %5s %7s %7s %7s %8s %7s %6s  %-11s %-19s %-19s\n", "plug-in", "KB", "items", "full",
-           "loaded", "load", "nested", "1 MB", "cycles", "free TLS", "C heap bytes", "process heap");
+    printf("%-9s %5s %5s %7s %7s %7s %8s %7s %6s  %-11s %-19s %-19s %-11s\n", "plug-in", "KB", "items", "full",
+           "loaded", "load", "nested", "1 MB", "cycles", "free TLS", "C heap bytes", "process heap", "handles");
     for (const EngineSample& sample : EngineSamples()) {
         if (only && _stricmp(only, sample.name) != 0)
             continue;
         Figures f = Measure(sample, runs, cycles);
-        printf("%-9s %5u %5d %7.2f %7.2f %7.2f %8.2f %7.2f %6d  %4d->%-5d %8u->%-9u %8u->%-9u\n", sample.name,
-               static_cast<unsigned>(f.pageBytes / 1024), f.items, f.full, f.loaded, f.load, f.nested, f.large,
-               f.cycles, f.before.freeTlsIndexes, f.after.freeTlsIndexes, static_cast<unsigned>(f.before.heapBytes),
-               static_cast<unsigned>(f.after.heapBytes), static_cast<unsigned>(f.before.processHeapBytes),
-               static_cast<unsigned>(f.after.processHeapBytes));
+        printf("%-9s %5u %5d %7.2f %7.2f %7.2f %8.2f %7.2f %6d  %4d->%-5d %8u->%-9u %8u->%-9u %4d->%-5d\n",
+               sample.name, static_cast<unsigned>(f.pageBytes / 1024), f.items, f.full, f.loaded, f.load, f.nested,
+               f.large, f.cycles, f.before.freeTlsIndexes, f.after.freeTlsIndexes,
+               static_cast<unsigned>(f.before.heapBytes), static_cast<unsigned>(f.after.heapBytes),
+               static_cast<unsigned>(f.before.processHeapBytes), static_cast<unsigned>(f.after.processHeapBytes),
+               f.before.openHandles, f.after.openHandles);
         fflush(stdout);
     }
     return 0;

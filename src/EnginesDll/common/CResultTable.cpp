@@ -1,5 +1,14 @@
 #include "CResultTable.h"
 
+namespace {
+
+// Made with the module, not on first use: the runtime guards a first-use
+// static with a lock of its own that it never closes, one handle lost with
+// every load and unload of a plug-in.
+const CString empty;
+
+}  // namespace
+
 int CResultTable::Set(int i, const char* text)
 {
     if (!InRange(i))
@@ -23,7 +32,6 @@ int CResultTable::Clear(int i)
 
 const CString& CResultTable::Get(int i) const
 {
-    static const CString empty;
     return InRange(i) ? m_entries[i] : empty;
 }
 

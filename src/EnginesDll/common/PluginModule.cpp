@@ -48,10 +48,10 @@ extern "C" int __cdecl Release()
     return 1;
 }
 
-// The bar unloads the library right after copying the results and never
-// calls Release, so the newest collection goes with the library, and so does
-// the runtime's exception reserve: the bar loads a plug-in for every result
-// page, and each load would otherwise leave its reserve behind on the heap.
+// A caller that unloads the library without calling Release leaves the
+// newest collection to go with the library; the runtime's exception reserve
+// goes with it too: the bar loads a plug-in for every result page, and each
+// load would otherwise leave its reserve behind on the heap.
 // At process exit (reserved not NULL) nothing is freed: the heap goes with
 // the process.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)

@@ -11,10 +11,14 @@ namespace {
 const int kGrowBy = 5;
 
 // Handed out for an index outside the array. A caller may have written into
-// it; it is put back to one blank before it is handed out again.
+// it; it is put back to one blank before it is handed out again. Made with
+// the module, not on first use: the runtime guards a first-use static with
+// a lock of its own that it never closes, one handle lost with every load
+// and unload of the library.
+CString blank(" ");
+
 CString& Blank()
 {
-    static CString blank(" ");
     if (blank.GetLength() != 1 || strcmp(blank.GetBuffer(0), " ") != 0)
         blank = " ";
     return blank;

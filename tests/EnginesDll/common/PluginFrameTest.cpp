@@ -137,8 +137,9 @@ TEST_P(PluginFrame, UnloadingWithoutReleaseFreesTheCollection)
 
 // The bar loads, calls and unloads a plug-in for every result page, so a
 // day of searching makes thousands of rounds in one browser process: each
-// must give back every TLS index and every byte it took, or the process
-// runs out of indexes (and the runtime aborts it) after about a thousand.
+// must give back every TLS index, every byte and every handle it took, or
+// the process runs out of indexes (and the runtime aborts it) after about
+// a thousand.
 TEST_P(PluginFrame, TwoThousandSearchesLeaveNothingBehind)
 {
     const int rounds = 2000;
@@ -167,6 +168,7 @@ TEST_P(PluginFrame, TwoThousandSearchesLeaveNothingBehind)
     }
     ProcessFootprint after = ProcessFootprint::Now();
     EXPECT_EQ(before.heapBytes, after.heapBytes);
+    EXPECT_EQ(before.openHandles, after.openHandles);
     // The platform's own records may move by a few bytes, never by a
     // search's worth each time.
     EXPECT_LT(after.processHeapBytes, before.processHeapBytes + rounds * 4);

@@ -1,6 +1,7 @@
 // The start-up object of the deliverable DLLs: they do not ask the loader
 // for a shared libgcc DLL on each load (which under Wine searches the whole
-// DLL path), and C++ exceptions are still caught inside them.
+// DLL path), C++ exceptions are still caught inside them, and the lock of
+// their unwinder goes with them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "PluginNames.h"
+#include "system/ProcessFootprint.h"
 #include "system/TestFiles.h"
 
 namespace {
@@ -79,5 +81,25 @@ TEST(Startup, PluginsDoNotAskForASharedRuntime)
         EXPECT_TRUE(Imports(plugin, "kernel32.dll", "GetProcAddress"));
         EXPECT_FALSE(Imports(plugin, "kernel32.dll", "GetModuleHandleA"));
         FreeLibrary(plugin);
+    }
+}
+
+// Each load registers the module's unwind tables, which makes the unwinder
+// create its lock; each unload must close it again.
+TEST(Startup, LoadsAndUnloadsLeaveNoHandleBehind)
+{
+    const int rounds = 200;
+    for (const char* name : { "velsor_startup_probe.dll", "Postrel.dll" }) {
+        SCOPED_TRACE(name);
+        // The first load may open what the process then keeps (the loader's
+        // and the system libraries' own records).
+        FreeLibrary(LoadLibraryA(BinPath(name).c_str()));
+        int before = OpenHandles();
+        for (int round = 0; round < rounds; ++round) {
+            HMODULE library = LoadLibraryA(BinPath(name).c_str());
+            ASSERT_NE(nullptr, library) << "round " << round;
+            FreeLibrary(library);
+        }
+        EXPECT_EQ(before, OpenHandles());
     }
 }

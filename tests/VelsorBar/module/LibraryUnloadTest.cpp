@@ -122,6 +122,7 @@ TEST(LibraryUnload, TwoThousandLoadsLeaveNothingBehind)
     }
     ProcessFootprint after = ProcessFootprint::Now();
     EXPECT_EQ(before.heapBytes, after.heapBytes);
+    EXPECT_EQ(before.openHandles, after.openHandles);
     // The platform's own records may move by a few bytes, never by a
     // round's worth each time.
     EXPECT_LT(after.processHeapBytes, before.processHeapBytes + rounds * 4);

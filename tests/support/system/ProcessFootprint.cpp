@@ -51,11 +51,29 @@ int FreeTlsIndexes()
     return static_cast<int>(taken.size());
 }
 
+int OpenHandles()
+{
+    // A new handle takes the lowest free value, so the open ones lie close
+    // together: a long run of values that name nothing ends the search.
+    const ULONG_PTR step = 4;
+    const ULONG_PTR emptyRun = 1024 * step;
+    int open = 0;
+    for (ULONG_PTR value = step, lastOpen = 0; value < lastOpen + emptyRun; value += step) {
+        DWORD flags = 0;
+        if (!GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            continue;
+        ++open;
+        lastOpen = value;
+    }
+    return open;
+}
+
 ProcessFootprint ProcessFootprint::Now()
 {
     ProcessFootprint footprint;
     footprint.freeTlsIndexes = FreeTlsIndexes();
     footprint.heapBytes = HeapBytesInUse();
     footprint.processHeapBytes = ProcessHeapBytesInUse();
+    footprint.openHandles = OpenHandles();
     return footprint;
 }

@@ -1,5 +1,5 @@
 // What a process holds that a module loaded and unloaded again must give
-// back: thread-local storage indexes and heap memory.
+// back: thread-local storage indexes, heap memory and kernel handles.
 //
 //     ProcessFootprint before = ProcessFootprint::Now();
 //     ... load, use and unload a library ...
@@ -22,10 +22,15 @@ size_t ProcessHeapBytesInUse();
 // back to count them.
 int FreeTlsIndexes();
 
+// Kernel handles open in the process. (GetProcessHandleCount answers 0
+// under Wine, so each handle value is tried in turn.)
+int OpenHandles();
+
 struct ProcessFootprint {
     int freeTlsIndexes = 0;
     size_t heapBytes = 0;
     size_t processHeapBytes = 0;
+    int openHandles = 0;
 
     static ProcessFootprint Now();
 };
