@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "ObjectURL.h"
 #include "Settings.h"
+#include "kit/WholeFile.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 const char kFormatVersion[] = "101";
 const int kFormatNumber = 101;
 
-enum { kMsgFileMissing = 17, kMsgErrorCaption = 8, kMsgCannotSave = 76 };
+enum { kMsgFileMissing = 17, kMsgErrorCaption = 8, kMsgCannotSave = 76, kMsgFileUnreadable = 110 };
 
 // Reads the fields of a collection file from memory. Once a read fails, or
 // the end of the file is met, every later read fails too; nothing is read
@@ -137,40 +138,6 @@ void AppendItems(std::string& out, CObjectsList& list)
     }
 }
 
-// Writes a temporary file beside path and renames it over path, so that a
-// failure leaves the previous file whole.
-bool WriteReplacing(const char* path, const std::string& bytes)
-{
-    std::string temporary = std::string(path) + ".tmp";
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL) &&
-              written == bytes.size();
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        DeleteFileA(temporary.c_str());
-    return ok;
-}
-
-bool ReadWholeFile(const char* path, std::string& bytes)
-{
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD size = GetFileSize(file, NULL);
-    bool ok = size != INVALID_FILE_SIZE;
-    if (ok) {
-        bytes.resize(size);
-        DWORD read = 0;
-        ok = size == 0 || (ReadFile(file, &bytes[0], size, &read, NULL) && read == size);
-    }
-    CloseHandle(file);
-    return ok;
-}
-
 HWND MessageOwner()
 {
     CSettings* settings = CSettings::Instance();
@@ -184,10 +151,10 @@ const char* MessageText(int id)
     return text != NULL ? text : "";
 }
 
-void ShowOpenFailure(const char* path)
+void ShowOpenFailure(const char* path, int outcome)
 {
     CString text;
-    text.Format("%s  -  %s", MessageText(kMsgFileMissing), path);
+    text.Format("%s  -  %s", MessageText(outcome == CDb::kFileMissing ? kMsgFileMissing : kMsgFileUnreadable), path);
     MessageBoxA(MessageOwner(), text.GetBuffer(0), MessageText(kMsgErrorCaption), MB_OK);
 }
 
@@ -249,6 +216,20 @@ CDb::~CDb()
 
 int CDb::Save(const char* path, CObjectsList& list, const char* engineName, const char* collectionURL)
 {
+    if (path == NULL || *path == '\0') {
+        m_filePath = "";
+        return 0;
+    }
+    if (Write(path, list, engineName, collectionURL))
+        return 1;
+    CMessages* messages = CMessages::Instance(NULL);
+    if (messages != NULL)
+        messages->MsgBox(MessageOwner(), kMsgCannotSave, kMsgErrorCaption, MB_OK);
+    return 0;
+}
+
+int CDb::Write(const char* path, CObjectsList& list, const char* engineName, const char* collectionURL)
+{
     try {
         m_filePath = path;
         if (m_filePath.IsEmpty())
@@ -263,27 +244,32 @@ int CDb::Save(const char* path, CObjectsList& list, const char* engineName, cons
         AppendText(bytes, collectionURL);
         AppendText(bytes, list.GetSearchTitle());
         AppendItems(bytes, list);
-        if (WriteReplacing(path, bytes))
-            return 1;
+        return WriteReplacing(path, bytes.data(), static_cast<DWORD>(bytes.size())) ? 1 : 0;
     } catch (...) {
+        return 0;
     }
-    CMessages* messages = CMessages::Instance(NULL);
-    if (messages != NULL)
-        messages->MsgBox(MessageOwner(), kMsgCannotSave, kMsgErrorCaption, MB_OK);
-    return 0;
 }
 
 int CDb::Load(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL)
 {
+    const int outcome = Read(path, list, engineName, collectionURL);
+    if (outcome == kFileRead)
+        return 1;
+    if (path != NULL && *path != '\0')
+        ShowOpenFailure(path, outcome);
+    return 0;
+}
+
+int CDb::Read(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL)
+{
     try {
         m_filePath = path;
         if (m_filePath.IsEmpty())
-            return 0;
+            return kFileMissing;
         std::string bytes;
-        if (!ReadWholeFile(path, bytes)) {
-            ShowOpenFailure(path);
-            return 0;
-        }
+        const FileRead read = ReadWholeFile(path, bytes);
+        if (read != FileRead::kRead)
+            return read == FileRead::kMissing ? kFileMissing : kFileUnreadable;
         FieldReader reader(bytes.data(), bytes.size());
         engineName = "";
         collectionURL = "";
@@ -302,9 +288,9 @@ int CDb::Load(const char* path, CObjectsList& list, CString& engineName, CString
         if (reader.ReadText(text))
             list.SetSearchTitle(text.GetBuffer(0));
         ReadItems(reader, list, m_version);
-        return 1;
+        return kFileRead;
     } catch (...) {
-        return 0;
+        return kFileUnreadable;
     }
 }
 

@@ -32,6 +32,14 @@ public:
     // the file could be opened, also when it ends early.
     int Load(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL);
 
+    // Save and Load without telling the user anything, for callers that
+    // hold a lock and report afterwards. Read tells a missing file (which
+    // may be created afresh) from one that exists but cannot be read now
+    // (which must not be written over).
+    enum { kFileRead = 1, kFileMissing = 0, kFileUnreadable = -1 };
+    int Write(const char* path, CObjectsList& list, const char* engineName, const char* collectionURL);
+    int Read(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL);
+
     // The path stored in the file after Load, the path given to Save.
     char* GetDbName();
     int IsValidName();

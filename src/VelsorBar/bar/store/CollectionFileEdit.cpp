@@ -1,0 +1,124 @@
+#include "store/CollectionFileEdit.h"
+
+#include <string.h>
+
+#include "Db.h"
+#include "ObjectURL.h"
+#include "controller/Installation.h"
+#include "dialogs/Prompts.h"
+#include "store/CollectionLock.h"
+
+namespace {
+
+enum { kMsgErrorCaption = 8, kMsgCannotSave = 76, kMsgFileUnreadable = 110 };
+
+bool SameText(const CString& a, const CString& b)
+{
+    return strcmp(a.Text(), b.Text()) == 0;
+}
+
+bool SameSite(CObjectURL& a, CObjectURL& b)
+{
+    return SameText(a.GetNumTitle(), b.GetNumTitle()) && SameText(a.GetHeaderTitle(), b.GetHeaderTitle()) &&
+           SameText(a.GetLink(), b.GetLink()) && SameText(a.GetURL(), b.GetURL()) &&
+           SameText(a.GetDescription(), b.GetDescription());
+}
+
+CObjectURL* SiteAt(CObjectsList& list, CMemberURL* node)
+{
+    return static_cast<CObjectURL*>(list.GetAt(node));
+}
+
+}  // namespace
+
+CMemberURL* FindShownSite(CObjectsList& list, CObjectURL& shown, int position)
+{
+    CMemberURL* atPosition = list.GetMember(position);
+    if (atPosition != NULL && SiteAt(list, atPosition) != NULL && SameSite(*SiteAt(list, atPosition), shown))
+        return atPosition;
+    for (CMemberURL* node = list.GetFirst(); node != NULL; node = list.GetNext(node)) {
+        if (SiteAt(list, node) != NULL && SameSite(*SiteAt(list, node), shown))
+            return node;
+    }
+    return NULL;
+}
+
+CollectionFileEdit::CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL)
+    : m_path(path)
+{
+    m_content.engineName = engineName;
+    m_content.collectionURL = collectionURL;
+}
+
+template <class Change>
+EditOutcome CollectionFileEdit::Apply(Change change)
+{
+    CollectionLock lock;
+    if (!lock.Held())
+        return EditOutcome::kBusy;
+    CString engineName, collectionURL;
+    const int read = CDb(Installation::ProgramVersion()).Read(m_path.Text(), m_content.items, engineName, collectionURL);
+    if (read == CDb::kFileUnreadable) {
+        m_content.items.Empty();
+        return EditOutcome::kUnreadable;
+    }
+    if (read == CDb::kFileRead) {
+        if (!engineName.IsEmpty())
+            m_content.engineName = engineName;
+        m_content.collectionURL = collectionURL;
+    }
+    if (!change(m_content.items))
+        return EditOutcome::kGone;
+    const int written = CDb(Installation::ProgramVersion())
+                            .Write(m_path.Text(), m_content.items, m_content.engineName.Text(),
+                                   m_content.collectionURL.Text());
+    return written ? EditOutcome::kWritten : EditOutcome::kNotWritten;
+}
+
+EditOutcome CollectionFileEdit::Append(const CObjectURL& site)
+{
+    return Apply([&site](CObjectsList& items) {
+        items.AddTail(new CObjectURL(site));
+        return true;
+    });
+}
+
+EditOutcome CollectionFileEdit::Remove(CObjectURL& shown, int position)
+{
+    return Apply([&shown, position](CObjectsList& items) {
+        CMemberURL* node = FindShownSite(items, shown, position);
+        if (node == NULL)
+            return false;
+        items.Remove(node);
+        return true;
+    });
+}
+
+EditOutcome CollectionFileEdit::Replace(CObjectURL& shown, int position, const CString& address, const CString& name,
+                                        const CString& description)
+{
+    return Apply([&](CObjectsList& items) {
+        CMemberURL* node = FindShownSite(items, shown, position);
+        if (node == NULL)
+            return false;
+        CObjectURL* site = SiteAt(items, node);
+        site->SetHeaderTitle(name);
+        site->SetDescription(description);
+        site->SetLink(address);
+        site->SetURL(address);
+        return true;
+    });
+}
+
+void ReportEdit(HWND owner, EditOutcome outcome, const char* path)
+{
+    if (outcome == EditOutcome::kNotWritten) {
+        ShowFileError(owner, kMsgCannotSave);
+        return;
+    }
+    if (outcome != EditOutcome::kUnreadable && outcome != EditOutcome::kBusy)
+        return;
+    CString text;
+    text.Format("%s  -  %s", MessageText(kMsgFileUnreadable), path);
+    MessageBoxA(owner, text.Text(), MessageText(kMsgErrorCaption), MB_OK);
+}

@@ -1,0 +1,66 @@
+// A file read or written whole.
+//
+// Reading tells a missing file from one that exists but cannot be read now
+// (held by another program without sharing, access denied, a read error):
+// a missing file may be created afresh, an unreadable one must never be
+// written over, since what it holds is unknown.
+//
+// Writing goes to a temporary file beside the path, is flushed to the disk,
+// and only then is the temporary renamed over the path: a failure at any
+// step leaves the previous file whole, and a power cut after the rename
+// leaves the new one whole.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "kit/UniqueHandle.h"
+
+enum class FileRead { kRead, kMissing, kUnreadable };
+
+inline bool IsMissingFileError(DWORD error) noexcept
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The bytes of the file; they are left empty unless it was read. May throw
+// std::bad_alloc.
+inline FileRead ReadWholeFile(const char* path, std::string& bytes)
+{
+    bytes.clear();
+    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+    if (!file)
+        return IsMissingFileError(GetLastError()) ? FileRead::kMissing : FileRead::kUnreadable;
+    const DWORD size = GetFileSize(file.Get(), NULL);
+    if (size == INVALID_FILE_SIZE)
+        return FileRead::kUnreadable;
+    bytes.resize(size);
+    DWORD read = 0;
+    if (size != 0 && (!ReadFile(file.Get(), &bytes[0], size, &read, NULL) || read != size)) {
+        bytes.clear();
+        return FileRead::kUnreadable;
+    }
+    return FileRead::kRead;
+}
+
+inline bool WriteReplacing(const char* path, const void* data, DWORD size) noexcept
+{
+    char temporary[MAX_PATH + 8];
+    if (lstrlenA(path) > MAX_PATH)
+        return false;
+    wsprintfA(temporary, "%s.tmp", path);
+    bool written = false;
+    {
+        FileHandle file(CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+        if (!file)
+            return false;
+        DWORD done = 0;
+        written = (size == 0 || (WriteFile(file.Get(), data, size, &done, NULL) && done == size)) &&
+                  FlushFileBuffers(file.Get());
+    }
+    written = written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!written)
+        DeleteFileA(temporary);
+    return written;
+}
