@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Db.h"
+#include "kit/UniqueHandle.h"
 #include "system/MsgBoxCatcher.h"
 #include "ObjectURL.h"
 #include "ObjectsList.h"
@@ -383,4 +384,55 @@ TEST_F(Db, CopiesCarryTheFields)
     assigned = db;
     EXPECT_STREQ("C:\\Velsor\\db\\index\\Travel.vlx", assigned.GetDbName());
     EXPECT_EQ(1, assigned.IsValidName());
+}
+
+// A missing file and one that exists but cannot be read now are told apart:
+// Read says which without a word, Load tells the user which.
+TEST_F(Db, MissingAndUnreadableFilesAreTwoCases)
+{
+    const std::string golden = SourcePath(kHomepageGolden);
+    const std::string present = dir.File("present.vlx");
+    ASSERT_TRUE(CopyFileA(golden.c_str(), present.c_str(), FALSE));
+    const std::string folder = dir.File("a folder.vlx");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const struct {
+        const char* name;
+        std::string path;
+        bool held;         // open without sharing by another
+        int read;          // what Read answers
+        const char* told;  // the start of what Load says; NULL: nothing
+    } cases[] = {
+        { "readable", present, false, CDb::kFileRead, nullptr },
+        { "missing", dir.File("missing.vlx"), false, CDb::kFileMissing, "File name does not exist." },
+        { "missing folder", dir.File("gone\\x.vlx"), false, CDb::kFileMissing, "File name does not exist." },
+        { "held by another program", present, true, CDb::kFileUnreadable, "Velsor cannot read this file now;" },
+        { "a folder", folder, false, CDb::kFileUnreadable, "Velsor cannot read this file now;" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileHandle held;
+        if (c.held) {
+            held.Attach(CreateFileA(c.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        MsgBoxCatcher catcher;
+        CObjectsList list;
+        Add(list, kQuietLakes);
+        CString engineName("poison"), collectionURL("poison");
+
+        EXPECT_EQ(c.read, CDb("2.08").Read(c.path.c_str(), list, engineName, collectionURL));
+        EXPECT_EQ(0u, catcher.Count());
+        EXPECT_EQ(c.read == CDb::kFileRead ? 3 : 1, list.GetCount());
+
+        CObjectsList loadedList;
+        EXPECT_EQ(c.read == CDb::kFileRead ? 1 : 0, CDb("2.08").Load(c.path.c_str(), loadedList, engineName, collectionURL));
+        if (!c.told) {
+            EXPECT_EQ(0u, catcher.Count());
+            continue;
+        }
+        ASSERT_EQ(1u, catcher.Count());
+        EXPECT_EQ(0u, catcher.Boxes()[0].text.find(c.told)) << catcher.Boxes()[0].text;
+        EXPECT_NE(std::string::npos, catcher.Boxes()[0].text.find(c.path)) << catcher.Boxes()[0].text;
+        EXPECT_EQ("Velsor Error", catcher.Boxes()[0].caption);
+    }
 }

@@ -72,6 +72,8 @@ TEST(Messages, TextsAreExactIncludingBlanksQuotesAndLineFeeds)
                "link displayed on a web page, instantly. It even shows you thumbnail images of your "
                "search results whenever you search the web. It's great.\nCheck it out at velsor.example \n" },
         { 109, "Contents" },
+        { 110, "Velsor cannot read this file now; another program may be using it. Nothing was saved over it. "
+               "Please try again later." },
     };
     CMessages* catalogue = Catalogue();
     ASSERT_NE(nullptr, catalogue);
@@ -89,11 +91,11 @@ TEST(Messages, IdsWithoutTextAreEmptyAndIdsOutsideAreNull)
 {
     // Ids 1 to 120 that carry a text; every other id of the range is empty.
     std::set<int> withText;
-    for (int id = 1; id <= 109; ++id)
+    for (int id = 1; id <= 110; ++id)
         withText.insert(id);
     for (int id : { 2, 20, 82, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 97, 98, 99, 100, 101, 102, 103, 104 })
         withText.erase(id);
-    ASSERT_EQ(88u, withText.size());
+    ASSERT_EQ(89u, withText.size());
 
     CMessages* catalogue = Catalogue();
     ASSERT_NE(nullptr, catalogue);

@@ -1,5 +1,6 @@
 // A named mutex held by another process (velsor_mutex_holder.exe) for as long
-// as the object lives.
+// as the object lives: open there (it exists), or also owned (its turn is
+// taken there, as another bar takes it).
 #pragma once
 
 #include <windows.h>
@@ -9,7 +10,8 @@
 
 class MutexInOtherProcess {
 public:
-    explicit MutexInOtherProcess(const char* mutexName);
+    enum Hold { kOpen, kOwned };
+    explicit MutexInOtherProcess(const char* mutexName, Hold hold = kOpen);
     // Lets the process go and waits for it to end.
     ~MutexInOtherProcess();
     MutexInOtherProcess(const MutexInOtherProcess&) = delete;

@@ -480,6 +480,10 @@ void CCollectionManager::ReloadIndex()
     int shown = m_index->GetCurrentIdx();
     m_index->Init();
     m_index->SetCurrentIndex(shown);
+    // With every category gone the view must not go on showing the sites of
+    // the one that was shown.
+    if (m_index->GetSize() == 0)
+        m_index->CleanMemberList();
 }
 
 void CCollectionManager::ShowSearchEntry(CParseCollection* entry)

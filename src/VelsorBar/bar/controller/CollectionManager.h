@@ -223,6 +223,9 @@ private:
     void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     int AddToHomepage(std::unique_ptr<CObjectURL> site);
+    // The site appended to the collection file at path as it is on disk;
+    // the view, when given, then shows the file. 1 when added.
+    int AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view);
     // Where the Index, read again, lists the category the add-to-index
     // dialog chose (its number and name); -1 when it does not.
     int ListedCategory(int category, const CString& name);

@@ -1,8 +1,10 @@
 // Editing the user's own collections: the Homepage, the Visual Index
-// categories and saved searches. Each operation asks through its dialog,
-// changes the collection in memory and writes the collection file at once;
-// a file that cannot be written is reported by the collection files
-// themselves, and the previous file stays whole.
+// categories and saved searches. Each operation asks through its dialog and
+// then applies its one change to the file as it is on disk at that moment
+// (another bar, in this browser or another, may have changed it since the
+// view was shown); the view then shows the file as written. A file that
+// exists but cannot be read now is never written over, and one that cannot
+// be written stays whole.
 #include "controller/CollectionManager.h"
 
 #include <string.h>
@@ -23,6 +25,7 @@
 #include "dialogs/PreferencesSheet.h"
 #include "dialogs/Prompts.h"
 #include "dialogs/SavedSearchDialog.h"
+#include "store/CollectionFileEdit.h"
 
 namespace {
 
@@ -71,6 +74,19 @@ struct SitePreset {
     const char* description;
 };
 
+// The view shows the collection as the edit left the file: written, or
+// read afresh when the item was gone; when the file could not be written
+// the change stays in memory.
+bool ShowEdited(CParseCollection& view, CollectionFileEdit& edit, EditOutcome outcome)
+{
+    if (outcome == EditOutcome::kUnreadable || outcome == EditOutcome::kBusy)
+        return false;
+    view.CleanMemberList();
+    view.GetMembers() = edit.Items();
+    view.SetCollectionURL(edit.CollectionURL());
+    return true;
+}
+
 }  // namespace
 
 void CCollectionManager::SaveCurrent(HWND parent)
@@ -110,12 +126,14 @@ int CCollectionManager::OrganizeHomepage(HWND parent)
     return result;
 }
 
+// The dialog writes "index.txt" and the category files as the user goes
+// (creating, deleting, renaming, and the organiser of a category), so the
+// Index is read again however the user leaves it.
 int CCollectionManager::OrganizeIndex(HWND parent)
 {
     COrganizeIndexDlg dialog(Installation::IndexFolder(), parent);
     int result = dialog.DoModal();
-    if (result == 1)
-        ReloadIndex();
+    ReloadIndex();
     return result;
 }
 
@@ -166,9 +184,10 @@ int CCollectionManager::AddSite(const char* address, const char* title)
     CString categoryName;
     int result = AddToIndexDialog(MessageText(kMsgAddToIndexTitle), m_owner, address, title, NULL, link, name,
                                   description, category, categoryName);
-    if (m_index)
-        m_index->Init();
-    SelectCategory(shown);
+    // The dialog may have made a category, and the category shown may be
+    // gone: the Index is read again and shows what its files hold.
+    ReloadIndex();
+    m_mode = kIndex;
     if (result != 1)
         return result;
     return AddToCategory(ListedCategory(category, categoryName), NewSite(link, name, description));
@@ -177,14 +196,20 @@ int CCollectionManager::AddSite(const char* address, const char* title)
 int CCollectionManager::DeleteItem(int kind, int i)
 {
     CParseCollection* collection = GetCollection(kind);
+    CObjectURL* item = ItemAt(collection, i);
     CString path;
-    if (ItemAt(collection, i) == NULL || !GetCollectionFile(kind, path))
+    if (item == NULL || !GetCollectionFile(kind, path))
         return 0;
+    // The site as shown now: what the file holds may change while the user
+    // is asked.
+    CObjectURL shown(*item);
     if (!Confirmed(m_owner, kMsgDeleteSite, kNoticeCaption))
         return 0;
-    collection->GetMembers().Remove(collection->GetMembers().GetMember(i));
-    collection->Save(path.Text(), Installation::ProgramVersion());
-    return 1;
+    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL());
+    const EditOutcome outcome = edit.Remove(shown, i);
+    const bool shownAgain = ShowEdited(*collection, edit, outcome);
+    ReportEdit(m_owner, outcome, path.Text());
+    return shownAgain ? 1 : 0;
 }
 
 int CCollectionManager::EditItem(int kind, int i)
@@ -193,21 +218,30 @@ int CCollectionManager::EditItem(int kind, int i)
     CObjectURL* item = ItemAt(collection, i);
     if (item == NULL)
         return 0;
-    SitePreset preset(*item);
+    CObjectURL shown(*item);
+    SitePreset preset(shown);
     CString address, name, description;
     if (EditItemDialog(MessageText(kMsgEditTitle), m_owner, preset.address, preset.name, preset.description, address,
                        name, description) != 1)
         return 0;
-    item->SetHeaderTitle(name);
-    item->SetDescription(description);
-    item->SetLink(address);
-    item->SetURL(address);
     // Only the Homepage and the category shown have a file; the other
-    // kinds keep the change in memory (an empty path writes nothing).
+    // kinds keep the change in memory.
     CString path;
-    GetCollectionFile(kind, path);
-    collection->Save(path.Text(), Installation::ProgramVersion());
-    return 1;
+    if (!GetCollectionFile(kind, path)) {
+        item = ItemAt(collection, i);
+        if (item == NULL)
+            return 0;
+        item->SetHeaderTitle(name);
+        item->SetDescription(description);
+        item->SetLink(address);
+        item->SetURL(address);
+        return 1;
+    }
+    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL());
+    const EditOutcome outcome = edit.Replace(shown, i, address, name, description);
+    const bool shownAgain = ShowEdited(*collection, edit, outcome);
+    ReportEdit(m_owner, outcome, path.Text());
+    return shownAgain ? 1 : 0;
 }
 
 void CCollectionManager::RunPreferences()
@@ -222,9 +256,17 @@ int CCollectionManager::AddToHomepage(std::unique_ptr<CObjectURL> site)
 {
     if (!m_homepage)
         return 0;
-    m_homepage->GetMembers().AddTail(site.release());
-    m_homepage->Save(Installation::HomepageFile().Text(), Installation::ProgramVersion());
-    return 1;
+    return AddToFile(Installation::HomepageFile(), *site, m_homepage.get());
+}
+
+int CCollectionManager::AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view)
+{
+    CollectionFileEdit edit(path.Text(), view ? view->GetEngineName() : "", view ? view->GetCollectionURL() : "");
+    const EditOutcome outcome = edit.Append(site);
+    const bool shownAgain = view != NULL && ShowEdited(*view, edit, outcome);
+    ReportEdit(m_owner, outcome, path.Text());
+    // A change that could not be written stays in the view's memory.
+    return outcome == EditOutcome::kWritten || (shownAgain && outcome == EditOutcome::kNotWritten) ? 1 : 0;
 }
 
 int CCollectionManager::ListedCategory(int category, const CString& name)
@@ -250,14 +292,5 @@ int CCollectionManager::AddToCategory(int category, std::unique_ptr<CObjectURL> 
         return 0;
     }
     CString path = CollectionFilePath(Installation::IndexFolder(), m_index->GetStr(category));
-    if (category == m_index->GetCurrentIdx()) {
-        m_index->GetMembers().AddTail(site.release());
-        m_index->Save(path.Text(), Installation::ProgramVersion());
-        return 1;
-    }
-    CParseCollection other("Index", eSaved);
-    other.Load(path.Text(), Installation::ProgramVersion());
-    other.GetMembers().AddTail(site.release());
-    other.Save(path.Text(), Installation::ProgramVersion());
-    return 1;
+    return AddToFile(path, *site, category == m_index->GetCurrentIdx() ? m_index.get() : NULL);
 }

@@ -11,6 +11,7 @@
 #include "ObjectURL.h"
 #include "ParseCollection.h"
 #include "kit/UniqueHandle.h"
+#include "net/MutexInOtherProcess.h"
 #include "res/DialogIds.h"
 #include <commctrl.h>
 #include "ui/DialogState.h"
@@ -22,6 +23,7 @@ const char kHomepage[] = "db\\homepage.vlx";
 const char kAddToHomepage[] = "Add to Homepage Collection";
 const char kAddToIndex[] = "Add to Index";
 const char kCannotSave[] = "Velsor is unable to save your file.";
+const char kCannotRead[] = "Velsor Error: Velsor cannot read this file now;";
 
 // A site as the bar adds one (link and address alike, no number), as its
 // file gives it back: an empty text reads as one blank.
@@ -177,7 +179,8 @@ TEST_F(Editing, OpenCancelledOrOfAnUnreadableFile)
     EXPECT_EQ(0, manager.GetCount(count));
     EXPECT_EQ(0u, ui.Boxes().size());
 
-    // A file that cannot be opened is told, and opens all the same, empty.
+    // A file that cannot be read now is told as such, and opens all the
+    // same, empty.
     ui.Dialog("Open").SetText(IDC_SAVED_NAME, "first").Press(IDOK);
     ASSERT_EQ(1, manager.OpenSavedSearch(nullptr));
     const std::string locked = install.File("db\\save\\first.vlx");
@@ -191,7 +194,7 @@ TEST_F(Editing, OpenCancelledOrOfAnUnreadableFile)
     EXPECT_STREQ(locked.c_str(), manager.GetCurrentCollection()->GetLoadedName());
     const std::vector<std::string> boxes = BoxTexts();
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(0u, boxes[0].find("Velsor Error: File name does not exist.")) << boxes[0];
+    EXPECT_EQ(0u, boxes[0].find(kCannotRead)) << boxes[0];
     EXPECT_NE(std::string::npos, boxes[0].find(locked)) << boxes[0];
 }
 
@@ -579,7 +582,9 @@ TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
             break;
         }
 
-        EXPECT_EQ(1, result);
+        // The site meant for a category not shown is held nowhere once its
+        // file could not be written: it was not added.
+        EXPECT_EQ(k == 2 ? 0 : 1, result);
         std::vector<std::string> boxes = BoxTexts();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(std::string("Velsor Error: ") + kCannotSave, boxes.back());
@@ -662,4 +667,277 @@ TEST_F(Editing, CancelledPreferencesStillRereadTheEngines)
     // The settings' engine is not among them: the first is the current one.
     EXPECT_EQ((std::vector<std::string>{ "Tamsel 500 checked" }), MenuEntries(engines.Get()));
     EXPECT_EQ((std::vector<std::string>{ "Tamsel" }), ReadLines("engines.lst"));
+}
+
+// The page added to the Index goes to the category chosen in the dialog, on
+// top of what that category's file holds, whatever the view showed: a
+// category number that no longer names a category must not leave the view
+// empty while its file is another category's.
+TEST_F(Editing, PageAddedToTheIndexKeepsTheSitesOfTheCategoryChosen)
+{
+    const struct {
+        const char* name;
+        int shown;                   // category shown before; -1: none
+        const char* indexBefore;     // "index.txt" when the bar starts
+        const char* indexMeanwhile;  // "index.txt" written by another window, NULL: none
+        bool deletedInOrganizer;     // the category shown deleted, then Cancel
+    } cases[] = {
+        { "changed from another window", 2, nullptr, "News\nSports\n", false },
+        { "no category shown yet", -1, "", "News\nSports\nTravel\n", false },
+        { "deleted in Organize Index, then Cancel", 2, nullptr, nullptr, true },
+    };
+    const Site page = Added("The Page", "http://www.page.example/a.html", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        if (c.indexBefore)
+            ASSERT_TRUE(WriteFileBytes(install.File("db\\index\\index.txt"), c.indexBefore));
+        CCollectionManager manager;
+        if (c.shown >= 0)
+            manager.SelectCategory(c.shown);
+        if (c.indexMeanwhile)
+            ASSERT_TRUE(WriteFileBytes(install.File("db\\index\\index.txt"), c.indexMeanwhile));
+        if (c.deletedInOrganizer) {
+            ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, c.shown).Press(IDC_INDEX_DELETE).Press(IDCANCEL);
+            ui.AnswerBoxes({ IDYES });
+            EXPECT_EQ(0, manager.OrganizeIndex(nullptr));
+        }
+        manager.SetModeIndex();
+        ui.Dialog(kAddToIndex).Select(IDC_ADD_CATEGORIES, 0).Press(IDOK);
+
+        EXPECT_EQ(1, manager.AddSite("http://www.page.example/a.html", "The Page"));
+
+        std::vector<Site> expected = DefaultNews();
+        expected.push_back(page);
+        EXPECT_EQ(expected, install.ReadCollection("db\\index\\News.vlx"));
+        EXPECT_EQ(CCollectionManager::kIndex, manager.GetMode());
+        EXPECT_EQ("News", Text(manager.GetCategoryName()));
+        EXPECT_EQ(3, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+    }
+}
+
+// Organize Index writes as the user goes; left with Cancel, the view and the
+// category menu still show what it wrote, and the next edit goes to the
+// files the Index lists.
+TEST_F(Editing, OrganizeIndexCancelledStillShowsWhatItWrote)
+{
+    const std::vector<Site> news = DefaultNews();
+    const Site added = Added("Added", "http://www.added.example/", "");
+
+    {
+        SCOPED_TRACE("a site added through Edit Category, then Remove");
+        ResetCollections();
+        CCollectionManager manager;
+        manager.SelectCategory(0);
+        ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_EDIT).Press(IDCANCEL);
+        ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_ADD).Press(IDOK);
+        ui.Dialog("Add Web Site")
+            .SetText(IDC_SITE_URL, added.link)
+            .SetText(IDC_SITE_NAME, added.headerTitle)
+            .Press(IDOK);
+        EXPECT_EQ(0, manager.OrganizeIndex(nullptr));
+        EXPECT_EQ(3, manager.GetCollection(CCollectionManager::kIndex)->GetCount());
+
+        ui.AnswerBoxes({ IDYES });
+        EXPECT_EQ(1, manager.DeleteItem(CCollectionManager::kIndex, 0));
+        EXPECT_EQ((std::vector<Site>{ news[1], added }), install.ReadCollection("db\\index\\News.vlx"));
+    }
+    {
+        SCOPED_TRACE("renamed, then Edit");
+        ResetCollections();
+        DeleteFileA(install.File("db\\index\\World.vlx").c_str());
+        CCollectionManager manager;
+        manager.SelectCategory(0);
+        ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_RENAME).Press(IDCANCEL);
+        ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "World").Press(IDOK);
+        EXPECT_EQ(0, manager.OrganizeIndex(nullptr));
+        EXPECT_EQ("World", Text(manager.GetCategoryName()));
+        const std::string newsBefore = Bytes("db\\index\\News.vlx");
+
+        ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Edited").Press(IDOK);
+        EXPECT_EQ(1, manager.EditItem(CCollectionManager::kIndex, 0));
+        const std::vector<Site> world = install.ReadCollection("db\\index\\World.vlx");
+        ASSERT_EQ(2u, world.size());
+        EXPECT_EQ("Edited", world[0].headerTitle);
+        EXPECT_EQ(newsBefore, Bytes("db\\index\\News.vlx"));
+    }
+    {
+        SCOPED_TRACE("deleted, then the category menu");
+        ResetCollections();
+        CCollectionManager manager;
+        manager.SelectCategory(0);
+        ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 1).Press(IDC_INDEX_DELETE).Press(IDCANCEL);
+        ui.AnswerBoxes({ IDYES });
+        EXPECT_EQ(0, manager.OrganizeIndex(nullptr));
+        MenuHandle menu(CreatePopupMenu());
+        manager.FillCategoryMenu(menu.Get(), MF_STRING, 700);
+        EXPECT_EQ((std::vector<std::string>{ "News 700 checked", "Travel 701" }), MenuEntries(menu.Get()));
+    }
+}
+
+// Two bars (two browser windows) each show the Homepage and a category;
+// each change goes onto the file as the other bar left it.
+TEST_F(Editing, TwoBarsKeepEachOthersChanges)
+{
+    const std::vector<Site> homepage = DefaultHomepage();
+    const std::vector<Site> news = DefaultNews();
+    const Site fromA = Added("From A", "http://www.a.example/", "");
+    const Site fromB = Added("From B", "http://www.b.example/", "");
+    const Site edited = Added("Edited in B", "http://www.weekly.example/", "A week in review");
+    enum Step { kAddA, kAddB, kRemoveFirstB, kEditSecondB, kRemoveFirstA, kRemoveFirstAgainB };
+    const struct {
+        const char* name;
+        int mode;
+        const char* file;
+        std::vector<Step> steps;
+        std::vector<Site> left;
+        int shownByB;  // sites B's view shows afterwards
+    } cases[] = {
+        { "A adds, B adds", 3, kHomepage, { kAddA, kAddB }, { homepage[0], homepage[1], homepage[2], fromA, fromB }, 5 },
+        { "A adds, B removes item 0", 3, kHomepage, { kAddA, kRemoveFirstB }, { homepage[1], homepage[2], fromA }, 3 },
+        { "A adds to the category, B edits item 1", 2, "db\\index\\News.vlx", { kAddA, kEditSecondB },
+          { news[0], edited, fromA }, 3 },
+        { "A removes item 0, B edits item 1", 2, "db\\index\\News.vlx", { kRemoveFirstA, kEditSecondB }, { edited }, 1 },
+        { "both remove item 0", 3, kHomepage, { kRemoveFirstA, kRemoveFirstAgainB }, { homepage[1], homepage[2] }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        CCollectionManager a;
+        CCollectionManager b;
+        for (CCollectionManager* bar : { &a, &b }) {
+            bar->SelectCategory(0);
+            bar->SetMode(c.mode);
+        }
+        for (Step step : c.steps) {
+            CCollectionManager& bar = step == kAddA || step == kRemoveFirstA ? a : b;
+            const Site& site = step == kAddA ? fromA : fromB;
+            switch (step) {
+            case kAddA:
+            case kAddB:
+                ui.Dialog(c.mode == 3 ? kAddToHomepage : kAddToIndex).Press(IDOK);
+                EXPECT_EQ(1, bar.AddSite(site.link.c_str(), site.headerTitle.c_str()));
+                break;
+            case kRemoveFirstA:
+            case kRemoveFirstB:
+            case kRemoveFirstAgainB:
+                ui.AnswerBoxes({ IDYES });
+                EXPECT_EQ(1, bar.DeleteItem(c.mode, 0));
+                break;
+            case kEditSecondB:
+                ui.Dialog("Edit").SetText(IDC_SITE_NAME, edited.headerTitle).Press(IDOK);
+                EXPECT_EQ(1, bar.EditItem(c.mode, 1));
+                break;
+            }
+        }
+        EXPECT_EQ(c.left, install.ReadCollection(c.file));
+        EXPECT_EQ(c.shownByB, b.GetCollection(c.mode)->GetCount());
+        for (const std::string& box : BoxTexts())
+            EXPECT_EQ("Notice: Are you sure you want to delete the selected Web Site?", box);
+        ui.ClearBoxes();
+    }
+}
+
+// Another bar, in another process, holds the bars' mutex while it changes
+// the Homepage: this bar's change waits for its turn and keeps the other's.
+struct OtherBarTurn {
+    InstallFolder* install;
+    std::unique_ptr<MutexInOtherProcess> holder;
+    std::vector<Site> written;
+
+    // After a while the other bar writes its Homepage and lets go.
+    static DWORD WINAPI Run(LPVOID context)
+    {
+        OtherBarTurn* turn = static_cast<OtherBarTurn*>(context);
+        Sleep(600);
+        turn->install->WriteCollection(kHomepage, turn->written);
+        turn->holder.reset();
+        return 0;
+    }
+};
+
+TEST_F(Editing, ABarInAnotherProcessIsWaitedFor)
+{
+    CCollectionManager manager;
+    manager.SetModeHomepage();
+    OtherBarTurn other{ &install, std::make_unique<MutexInOtherProcess>(kBarMutexName, MutexInOtherProcess::kOwned), DefaultHomepage() };
+    ASSERT_TRUE(other.holder->Ok());
+    other.written.push_back(Added("From the other bar", "http://www.other.example/", ""));
+    const DWORD start = GetTickCount();
+    KernelHandle thread(CreateThread(nullptr, 0, OtherBarTurn::Run, &other, 0, nullptr));
+    ASSERT_TRUE(thread);
+    ui.Dialog(kAddToHomepage).Press(IDOK);
+
+    const int result = manager.AddSite("http://www.page.example/a.html", "The Page");
+
+    const DWORD waited = GetTickCount() - start;
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread.Get(), 20000));
+    EXPECT_EQ(1, result);
+    EXPECT_GE(waited, 550u);
+    std::vector<Site> expected = other.written;
+    expected.push_back(Added("The Page", "http://www.page.example/a.html", ""));
+    EXPECT_EQ(expected, install.ReadCollection(kHomepage));
+    EXPECT_EQ(5, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+}
+
+// A file another program holds for a moment (a virus scanner, a backup) is
+// not a missing file: the user is told it cannot be read now, nothing is
+// written over it, and once it can be read again edits go on top of it.
+TEST_F(Editing, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    enum When { kAtStart, kAtTheEdit };
+    const struct {
+        const char* name;
+        When when;
+        int mode;
+        const char* file;
+    } cases[] = {
+        { "the Homepage, held when the bar starts", kAtStart, 3, kHomepage },
+        { "the Homepage, held at Add", kAtTheEdit, 3, kHomepage },
+        { "the category shown, held at Add", kAtTheEdit, 2, "db\\index\\News.vlx" },
+    };
+    const Site page = Added("The Page", "http://www.page.example/a.html", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        const std::string path = install.File(c.file);
+        const std::vector<Site> before = install.ReadCollection(c.file);
+        FileHandle held;
+        auto hold = [&] {
+            held.Attach(CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+            ASSERT_TRUE(held);
+        };
+        if (c.when == kAtStart)
+            hold();
+        CCollectionManager manager;
+        manager.SelectCategory(0);
+        manager.SetMode(c.mode);
+        if (c.when == kAtStart) {
+            held.Reset();
+            ASSERT_EQ(1u, BoxTexts().size());
+            EXPECT_EQ(0u, BoxTexts()[0].find(kCannotRead)) << BoxTexts()[0];
+            ui.ClearBoxes();
+        } else {
+            hold();
+            ui.Dialog(c.mode == 3 ? kAddToHomepage : kAddToIndex).Press(IDOK);
+            EXPECT_EQ(0, manager.AddSite(page.link.c_str(), page.headerTitle.c_str()));
+            held.Reset();
+            EXPECT_EQ(before, install.ReadCollection(c.file));
+            // (Reading the category shown again after the dialog is told too.)
+            const std::vector<std::string> boxes = BoxTexts();
+            ASSERT_FALSE(boxes.empty());
+            for (const std::string& box : boxes)
+                EXPECT_EQ(0u, box.find(kCannotRead)) << box;
+            ui.ClearBoxes();
+        }
+
+        ui.Dialog(c.mode == 3 ? kAddToHomepage : kAddToIndex).Press(IDOK);
+        EXPECT_EQ(1, manager.AddSite(page.link.c_str(), page.headerTitle.c_str()));
+
+        std::vector<Site> expected = before;
+        expected.push_back(page);
+        EXPECT_EQ(expected, install.ReadCollection(c.file));
+        EXPECT_EQ(int(expected.size()), manager.GetCollection(c.mode)->GetCount());
+        EXPECT_EQ(0u, ui.Boxes().size());
+    }
 }
