@@ -12,6 +12,7 @@
 #include "ParseCollection.h"
 #include "kit/UniqueHandle.h"
 #include "net/MutexInOtherProcess.h"
+#include "process/ChildProcess.h"
 #include "res/DialogIds.h"
 #include <commctrl.h>
 #include "ui/DialogState.h"
@@ -940,4 +941,26 @@ TEST_F(Editing, AFileThatCannotBeReadIsNeverWrittenOver)
         EXPECT_EQ(int(expected.size()), manager.GetCollection(c.mode)->GetCount());
         EXPECT_EQ(0u, ui.Boxes().size());
     }
+}
+
+// Two bars in two processes: the bar of another browser process adds to the
+// Homepage this bar shows, and this bar's own Add goes on top of it.
+TEST_F(Editing, TwoBarsInTwoProcesses)
+{
+    CCollectionManager manager;
+    manager.SetModeHomepage();
+    ChildProcess other;
+    ASSERT_TRUE(other.Start(BinPath("velsor_other_bar.exe"), "http://www.b.example/ \"From B\"",
+                            { { "VELSOR_OTHER_BAR_FOLDER", install.SysPath() } }));
+    ASSERT_TRUE(other.WaitForExit(30000));
+    EXPECT_EQ(0u, other.ExitCode());
+    ui.Dialog(kAddToHomepage).Press(IDOK);
+
+    EXPECT_EQ(1, manager.AddSite("http://www.a.example/", "From A"));
+
+    std::vector<Site> expected = DefaultHomepage();
+    expected.push_back(Added("From B", "http://www.b.example/", ""));
+    expected.push_back(Added("From A", "http://www.a.example/", ""));
+    EXPECT_EQ(expected, install.ReadCollection(kHomepage));
+    EXPECT_EQ(5, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
 }
