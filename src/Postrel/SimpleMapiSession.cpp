@@ -1,6 +1,7 @@
 #include "SimpleMapiSession.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "kit/UniqueHandle.h"
 
@@ -80,7 +81,9 @@ ULONG SimpleMapiSession::SendFileMail(const char* fileName, const char* folder, 
         return MAPI_E_ATTACHMENT_NOT_FOUND;
     MapiFileDesc file = {};
     file.lpszPathName = path;
-    file.lpszFileName = const_cast<char*>(fileName);
+    // The reader sees the file's own name, without the folders it lies in.
+    const char* lastSeparator = strrchr(fileName, '\\');
+    file.lpszFileName = const_cast<char*>(lastSeparator != NULL ? lastSeparator + 1 : fileName);
     MapiMessage message = {};
     message.lpszSubject = const_cast<char*>(subject);
     message.lpszNoteText = g_emptyNote;

@@ -70,6 +70,31 @@ TEST_F(SimpleMapiMailTest, FileMailAttachesTheFolderPathUnderItsNameWithTheSubje
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
+// A file below the folder is attached from its path and shown to the
+// reader under its own name, without the folders it lies in.
+TEST_F(SimpleMapiMailTest, FileBelowTheFolderShowsUnderItsOwnName)
+{
+    const std::string folder = FakeMapiFolder("full");
+    struct Row {
+        const char* fileName;
+        const char* shown;
+    } rows[] = {
+        { "mail.html", "\"mail.html\"" },
+        { "mail\\12-3\\mail.html", "\"mail.html\"" },
+        { "a\\b\\c\\page.htm", "\"page.htm\"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fileName);
+        MapiScript script;
+        ScopedEnvironment environment(script.Environment());
+        EXPECT_EQ(1, Send(kSendFileMailExport, folder, row.fileName, "Velsor mail"));
+        const std::vector<RecordEntry> sends = EntriesOf(script.Record(), "MAPISendMail");
+        ASSERT_EQ(1u, sends.size());
+        EXPECT_EQ(Quoted((folder + row.fileName).c_str()), sends[0].Get("file0.lpszPathName"));
+        EXPECT_EQ(row.shown, sends[0].Get("file0.lpszFileName"));
+    }
+}
+
 TEST_F(SimpleMapiMailTest, TextMailCarriesTheNoteAndSubjectWithoutFiles)
 {
     MapiScript script;

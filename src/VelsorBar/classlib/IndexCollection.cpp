@@ -73,6 +73,10 @@ CIndexCollection& CIndexCollection::operator=(const CIndexCollection& other)
 void CIndexCollection::Init()
 {
     m_names.Reset();
+    // Without a folder there is no Index: a bare "index.txt" would be the
+    // working folder's.
+    if (m_folder.IsEmpty())
+        return;
     CString path;
     path.Format("%sindex.txt", m_folder.GetBuffer(0));
     StdFile file(fopen(path.GetBuffer(0), "rt"));

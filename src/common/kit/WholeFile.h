@@ -29,6 +29,9 @@ inline bool IsMissingFileError(DWORD error) noexcept
 inline FileRead ReadWholeFile(const char* path, std::string& bytes)
 {
     bytes.clear();
+    // An empty path names no file, not one of the working folder.
+    if (*path == '\0')
+        return FileRead::kMissing;
     FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
     if (!file)
         return IsMissingFileError(GetLastError()) ? FileRead::kMissing : FileRead::kUnreadable;
@@ -47,7 +50,7 @@ inline FileRead ReadWholeFile(const char* path, std::string& bytes)
 inline bool WriteReplacing(const char* path, const void* data, DWORD size) noexcept
 {
     char temporary[MAX_PATH + 8];
-    if (lstrlenA(path) > MAX_PATH)
+    if (*path == '\0' || lstrlenA(path) > MAX_PATH)
         return false;
     wsprintfA(temporary, "%s.tmp", path);
     bool written = false;

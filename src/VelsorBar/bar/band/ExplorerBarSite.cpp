@@ -12,7 +12,6 @@
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
 #include "com/ServerObjectCount.h"
-#include "controller/Installation.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
 
@@ -230,8 +229,6 @@ void CExplorerBar::OnDestroy()
     }
     m_eventBrowser = nullptr;
     CloseHostedControl();
-    if (CSettings::Instance())
-        DeleteFileA(Installation::File("mail.html").Text());
     // A command still under way on the controller keeps it until it returns.
     if (m_callsInProgress == 0)
         m_controller.reset();

@@ -9,6 +9,7 @@
 #include "ParseCollection.h"
 #include "Settings.h"
 #include "controller/Installation.h"
+#include "controller/MailPage.h"
 #include "controller/MailClient.h"
 #include "threads/WorkerJob.h"
 
@@ -36,6 +37,7 @@ CCollectionManager::CCollectionManager()
       m_checkCount(0)
 {
     CSettings* settings = CSettings::Instance();
+    Installation::ReportUnknownFolder();
     m_index.reset(new CIndexCollection(Installation::IndexFolder()));
     LoadHomepage();
     if (settings != NULL)
@@ -465,7 +467,9 @@ void CCollectionManager::LoadHomepage()
     if (!m_homepage)
         return;
     m_homepage->SetCollectionURL(m_pageURL);
-    m_homepage->Load(Installation::HomepageFile().Text(), Installation::ProgramVersion());
+    const CString path = Installation::HomepageFile();
+    if (!path.IsEmpty())
+        m_homepage->Load(path.Text(), Installation::ProgramVersion());
 }
 
 void CCollectionManager::LoadEngines()

@@ -19,6 +19,7 @@
 
 class CCollectionList;
 class CIndexCollection;
+class MailPage;
 class CObjectURL;
 class CParseCollection;
 class WorkerJob;
@@ -131,9 +132,11 @@ public:
     void SetWorker(WorkerJob* job);
     WorkerJob* GetWorker() const;
 
-    // Mail (CollectionManagerMail.cpp). The mail page "mail.html" of item i
-    // of the current collection, from the template "tmail.html": 1 when it
-    // was written whole; 0 when the previous page was left as it was.
+    // Mail (CollectionManagerMail.cpp). The mail page of item i of the
+    // current collection, from the template "tmail.html", in a folder of
+    // its own (MailPage.h): 1 when it was written whole; 0 when the previous
+    // page was left as it was. The next mail takes the page; one no mail
+    // took goes with the controller.
     int BuildMailPage(int i);
     // Mails item i (text is not used): 0 when there is no mail client, or
     // when the Outlook route cannot load the mail module; 1 otherwise (the
@@ -142,9 +145,10 @@ public:
     int SendItemByMail(int i, const char* text);
     // 0 when there is no mail client; else starts the tell-a-friend thread: 1.
     int StartTellAFriend();
-    // The Simple MAPI routes' threads, given the owner window: the mail
-    // page, and the recommendation of the product.
-    static DWORD WINAPI PageMailThread(LPVOID owner);
+    // The Simple MAPI routes' threads: the mail page, given the mail (owner
+    // window and page), which the thread owns and lets go when the mail is
+    // done; and the recommendation of the product, given the owner window.
+    static DWORD WINAPI PageMailThread(LPVOID mail);
     static DWORD WINAPI TellAFriendThread(LPVOID owner);
 
     // A result page of a configured engine becomes the search view through
@@ -256,4 +260,5 @@ private:
     CString m_lastPatch;
     int m_mailClient;
     int m_checkCount;
+    std::unique_ptr<MailPage> m_mailPage;
 };

@@ -1,6 +1,7 @@
 // Mail: an item of the view as an HTML page built from the template
 // "tmail.html", handed to the mail module; and the recommendation of the
-// product. Outlook's compose window is modeless and shown from the
+// product. Each mail has a page of its own (MailPage.h), which it keeps
+// until it is done, so that no other mail or bar rewrites or deletes it. Outlook's compose window is modeless and shown from the
 // user-interface thread; Simple MAPI's compose dialog is modal to its
 // thread, so those routes run on threads of their own, which touch only the
 // install folder, the message catalogue and the mail module, and hold this
@@ -9,10 +10,14 @@
 
 #include <stdio.h>
 
+#include <memory>
+#include <new>
+
 #include "ParseCollection.h"
 #include "contract/MailModule.h"
 #include "controller/Installation.h"
 #include "controller/MailClient.h"
+#include "controller/MailPage.h"
 #include "dialogs/Prompts.h"
 #include "kit/ComBoundary.h"
 #include "kit/UniqueHandle.h"
@@ -22,9 +27,6 @@ namespace {
 
 const char kTemplateName[] = "tmail.html";
 const char kPageName[] = "mail.html";
-// The page is written here first and takes the place of "mail.html" only
-// when complete: a failed build never leaves a cut or emptied page to send.
-const char kPartialPageName[] = "mail.html.new";
 const char kItemSubject[] = "Velsor mail";
 
 enum { kMsgCannotSendMail = 83, kMsgFriendSubject = 107, kMsgFriendBody = 108 };
@@ -75,6 +77,7 @@ void WriteEscaped(FILE* out, const char* text)
         case '<': fputs("&lt;", out); break;
         case '>': fputs("&gt;", out); break;
         case '"': fputs("&quot;", out); break;
+        case '\'': fputs("&#39;", out); break;
         default: fputc(*c, out); break;
         }
     }
@@ -126,13 +129,33 @@ MailExport MailEntry(HMODULE module, const char* name)
     return reinterpret_cast<MailExport>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// A page mail handed to its thread.
+struct PageMail {
+    HWND owner;
+    std::unique_ptr<MailPage> page;
+};
+
 // The thread holds this module while it runs. One that cannot start is
 // reported as a mail that could not be sent.
-void StartMailThread(LPTHREAD_START_ROUTINE routine, HWND owner)
+bool StartMailThread(LPTHREAD_START_ROUTINE routine, void* argument, HWND owner)
 {
-    KernelHandle thread(StartGuardedThread(routine, owner, 0, NULL));
+    KernelHandle thread(StartGuardedThread(routine, argument, 0, NULL));
     if (!thread)
         ReportMailFailure(owner);
+    return static_cast<bool>(thread);
+}
+
+// The page goes with the thread, which lets it go when the mail is done;
+// a thread that cannot start lets it go at once.
+void StartPageMailThread(std::unique_ptr<MailPage> page, HWND owner)
+{
+    std::unique_ptr<PageMail> mail(new (std::nothrow) PageMail{ owner, std::move(page) });
+    if (!mail) {
+        ReportMailFailure(owner);
+        return;
+    }
+    if (StartMailThread(CCollectionManager::PageMailThread, mail.get(), owner))
+        mail.release();
 }
 
 // One mail of a Simple MAPI route, on its thread: the mail module's export
@@ -167,12 +190,11 @@ int CCollectionManager::BuildMailPage(int i)
     StdFile source(fopen(Installation::File(kTemplateName).Text(), "rt"));
     if (!source)
         return 0;
-    const CString partial = Installation::File(kPartialPageName);
-    if (!WritePage(partial.Text(), source.Get(), texts) ||
-        !MoveFileExA(partial.Text(), Installation::File(kPageName).Text(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(partial.Text());
+    // A page that fails goes with its folder: no cut or emptied page is sent.
+    std::unique_ptr<MailPage> page(new (std::nothrow) MailPage);
+    if (!page || !page->MakeFolder() || !WritePage(page->Path().Text(), source.Get(), texts))
         return 0;
-    }
+    m_mailPage = std::move(page);
     return 1;
 }
 
@@ -185,16 +207,18 @@ int CCollectionManager::SendItemByMail(int i, const char* /*text*/)
         ReportMailFailure(m_owner);
         return 1;
     }
+    std::unique_ptr<MailPage> page = std::move(m_mailPage);
     if (m_mailClient == kOutlook) {
         ModuleHandle module(LoadMailModule());
         if (!module)
             return 0;
         MailExport showInOutlook = MailEntry(module.Get(), kOutlookMailExport);
-        if (showInOutlook != NULL &&
-            showInOutlook(Installation::File(kPageName).Text(), kPageName, kItemSubject) != 0)
+        // Outlook holds the page's text, or its own copy as an attachment,
+        // once the call returns: the page then goes.
+        if (showInOutlook != NULL && showInOutlook(page->Path().Text(), kPageName, kItemSubject) != 0)
             return 1;
     }
-    StartMailThread(PageMailThread, m_owner);
+    StartPageMailThread(std::move(page), m_owner);
     return 1;
 }
 
@@ -202,13 +226,15 @@ int CCollectionManager::StartTellAFriend()
 {
     if (m_mailClient == kNoMailClient)
         return 0;
-    StartMailThread(TellAFriendThread, m_owner);
+    StartMailThread(TellAFriendThread, m_owner, m_owner);
     return 1;
 }
 
-DWORD WINAPI CCollectionManager::PageMailThread(LPVOID owner)
+DWORD WINAPI CCollectionManager::PageMailThread(LPVOID mail)
 {
-    return SendFromThread(static_cast<HWND>(owner), kSendFileMailExport, false, kPageName, kItemSubject);
+    std::unique_ptr<PageMail> pageMail(static_cast<PageMail*>(mail));
+    return SendFromThread(pageMail->owner, kSendFileMailExport, false, pageMail->page->NameInInstallation().Text(),
+                          kItemSubject);
 }
 
 DWORD WINAPI CCollectionManager::TellAFriendThread(LPVOID owner)

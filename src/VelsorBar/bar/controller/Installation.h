@@ -1,5 +1,8 @@
-// Folders and files of the installation as the settings name them; empty
-// texts when there are no settings.
+// Folders and files of the installation as the settings name them. Whether
+// the installation folder is known is decided here alone: without it every
+// folder and file below is the empty text, which names no file, so that the
+// bar never reads, writes or deletes a file of the browser's working folder
+// that merely has the name of one of its own.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +10,8 @@
 #include "CString.h"
 
 struct Installation {
+    // True when the settings name an installation folder.
+    static bool FolderKnown();
     // The installation folder, ending in a backslash.
     static const char* SysPath();
     static const char* IndexFolder();
@@ -21,4 +26,8 @@ struct Installation {
     // along the loader's search path, the working folder included, and
     // whatever was found there would run in the browser.
     static HMODULE LoadModule(const char* name);
+    // Without an installation folder, tells the user once per process that
+    // the installation is incomplete (the settings' own report, when they
+    // made one, counts as that once).
+    static void ReportUnknownFolder();
 };

@@ -78,6 +78,8 @@ TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
     HWND window = BarWindow();
     HostedBrowser* hosted = host.Hosted();
     ASSERT_NE(nullptr, hosted);
+    // A page of that name is not the bar's: another bar's mail, or the
+    // user's own file.
     const std::string mailPage = install.File("mail.html");
     ASSERT_TRUE(WriteFileBytes(mailPage, "<HTML></HTML>"));
     hosted->ClearCalls();
@@ -91,7 +93,7 @@ TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
     EXPECT_EQ(0, host.Main().Events().Connected());
     EXPECT_EQ((Calls { "Close 1", "SetClientSite NULL" }), hosted->Calls());
     EXPECT_EQ(nullptr, hosted->ClientSite());
-    EXPECT_FALSE(FileExists(mailPage));
+    EXPECT_TRUE(FileExists(mailPage));
     EXPECT_TRUE(CountBackToStart());
 
     EXPECT_EQ(0u, band.Detach()->Release());
@@ -146,7 +148,7 @@ TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
     EXPECT_EQ(0u, band.Detach()->Release());
     EXPECT_TRUE(CountBackToStart());
     EXPECT_EQ(S_OK, CanUnloadServer());
-    EXPECT_FALSE(FileExists(mailPage));
+    EXPECT_TRUE(FileExists(mailPage));
 }
 
 TEST_F(BarSite, ResizingTheWindowResizesTheControl)

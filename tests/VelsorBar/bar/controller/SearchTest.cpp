@@ -344,15 +344,15 @@ TEST_F(SearchResults, NoPluginIsLoadedWithoutAnInstallationFolder)
     ASSERT_TRUE(SetProduct("SysPath", ""));
     LoadSettings();
     // The installation's files are all in the working folder, the engine
-    // file included, so the page is recognised.
+    // file included; none of them is read, so the page is not recognised
+    // either.
     WorkingFolder folder(install.SysPath());
     ASSERT_TRUE(folder.Moved());
     CCollectionManager manager;
     manager.SetModeHomepage();
     const std::string page = ScriptedPage("three", "a");
     int engine = -1;
-    ASSERT_EQ(1, manager.FindEngineForURL(page.c_str(), engine));
-    ASSERT_EQ(kThree, engine);
+    EXPECT_EQ(0, manager.FindEngineForURL(page.c_str(), engine));
 
     EXPECT_EQ(0, Search(manager, kThree, page));
     EXPECT_EQ(0, Search(manager, kGeneric, ScriptedPage("generic", "a")));

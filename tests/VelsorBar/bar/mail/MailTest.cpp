@@ -20,6 +20,7 @@
 #include "com/ServerObjectCount.h"
 #include "controller/CollectionManager.h"
 #include "install/InstallFolder.h"
+#include "kit/UniqueHandle.h"
 #include "install/ScriptedPluginProbe.h"
 #include "mapi/FakeMapi.h"
 #include "process/ChildProcess.h"
@@ -48,6 +49,7 @@ std::string Escaped(const std::string& text)
         case '<': escaped += "&lt;"; break;
         case '>': escaped += "&gt;"; break;
         case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&#39;"; break;
         default: escaped += c; break;
         }
     }
@@ -115,10 +117,31 @@ protected:
         m_environment.reset(new ScopedEnvironment(variables));
     }
 
+    // The pages on disk: "mail.html" in the folders below the installation's
+    // "mail" folder.
+    std::vector<std::string> PagePaths() const
+    {
+        std::vector<std::string> pages;
+        WIN32_FIND_DATAA found;
+        FindHandle find(FindFirstFileA(install.File("mail\\*").c_str(), &found));
+        if (!find)
+            return pages;
+        do {
+            const std::string page = install.File("mail\\" + std::string(found.cFileName) + "\\mail.html");
+            if (found.cFileName[0] != '.' && FileExists(page))
+                pages.push_back(page);
+        } while (FindNextFileA(find.Get(), &found));
+        return pages;
+    }
+    // The one page on disk: the one the last BuildMailPage wrote and no
+    // mail took.
     std::string Page() const
     {
-        std::string page = "(no page)";
-        ReadFileBytes(install.File("mail.html"), &page);
+        const std::vector<std::string> pages = PagePaths();
+        if (pages.size() != 1)
+            return "(" + std::to_string(pages.size()) + " pages)";
+        std::string page = "(unreadable page)";
+        ReadFileBytes(pages[0], &page);
         return page;
     }
     void WriteTemplate(const std::string& text) { ASSERT_TRUE(WriteFileBytes(install.File("tmail.html"), text)); }
@@ -133,14 +156,18 @@ protected:
             return {};
         return EntriesOf(m_mapi->Record(), "MAPISendMail")[0];
     }
-    // Simple MAPI was given the page, on a thread other than this one.
-    void ExpectPageMail(const RecordEntry& send)
+    // Simple MAPI was given a page of the installation's "mail" folder
+    // holding page, on a thread other than this one.
+    void ExpectPageMail(const RecordEntry& send, const std::string& page)
     {
         EXPECT_EQ("\"Velsor mail\"", send.Get("msg.lpszSubject"));
         EXPECT_EQ("1", send.Get("msg.nFileCount"));
-        EXPECT_EQ(Quoted(install.File("mail.html").c_str()), send.Get("file0.lpszPathName"));
+        const std::string path = send.Get("file0.lpszPathName");
+        EXPECT_EQ(0u, path.find("\"" + install.File("mail\\"))) << path;
+        const std::string end = "\\mail.html\"";
+        EXPECT_TRUE(path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) << path;
         EXPECT_EQ("\"mail.html\"", send.Get("file0.lpszFileName"));
-        EXPECT_EQ(Quoted(Page().c_str()), send.Get("file0.content"));
+        EXPECT_EQ(Quoted(page.c_str()), send.Get("file0.content"));
         EXPECT_NE(std::to_string(GetCurrentThreadId()), send.Get("thread"));
     }
     // A box a mail thread shows: its text, after pressing OK on it.
@@ -221,6 +248,46 @@ TEST_F(Mail, MarkupInPageTextsArrivesEscaped)
               Page());
 }
 
+// A title quoted either way stays inside its attribute, and a title in the
+// pages' own code page arrives as its bytes, in a page that says which code
+// page that is.
+TEST_F(Mail, TitlesStayTextWhateverTheyHold)
+{
+    struct Row {
+        const char* name;
+        const char* title;
+        const char* source;
+        const char* expected;
+    } rows[] = {
+        { "apostrophe in a single-quoted attribute", "Bob's <Garden>", "<img alt='$T'>",
+          "<img alt='4. Bob&#39;s &lt;Garden&gt;'>" },
+        { "apostrophe in text", "Bob's", "<b>$T</b>", "<b>4. Bob&#39;s</b>" },
+        { "windows-1252 letters", "Caf\xE9 \x80uro", "<b>$T</b>", "<b>4. Caf\xE9 \x80uro</b>" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        install.WriteCollection("db\\homepage.vlx", { { "http://www.cafe.example/", "http://www.cafe.example/",
+                                                        row.title, "Cafe", "4." } });
+        CCollectionManager& manager = Manager(kOtherClient);
+        WriteTemplate(row.source);
+        ASSERT_EQ(1, manager.BuildMailPage(0));
+        EXPECT_EQ(row.expected, Page());
+    }
+}
+
+TEST_F(Mail, TheShippedTemplateDeclaresItsCodePage)
+{
+    std::string shipped;
+    ASSERT_TRUE(ReadFileBytes(BinPath("tmail.html"), &shipped));
+    std::string lower = shipped;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(tolower(c)); });
+    const size_t headEnd = lower.find("</head>");
+    const size_t declared = lower.find("<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1252\">");
+    ASSERT_NE(std::string::npos, headEnd) << shipped;
+    EXPECT_LT(declared, headEnd) << shipped;
+    EXPECT_LT(declared, lower.find("<title>")) << "the code page comes before the first text";
+}
+
 // The shipped template: thumbnail and title linked to the click-through
 // address, and the page address, with every placeholder replaced.
 TEST_F(Mail, TheShippedTemplateShowsThumbnailTitleAndAddress)
@@ -259,9 +326,10 @@ TEST_F(Mail, APageThatCannotBeBuiltLeavesThePreviousPageAndSendsNothing)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(client) + ": " + row.name);
             CCollectionManager& manager = Manager(client);
+            ASSERT_EQ(1, manager.BuildMailPage(0));
+            const std::string previous = Page();
             if (!row.collection)
                 manager.SetModeSearch();
-            ASSERT_TRUE(WriteFileBytes(install.File("mail.html"), "previous page"));
             if (!row.templateThere)
                 DeleteFileA(install.File("tmail.html").c_str());
             catcher.Clear();
@@ -269,7 +337,7 @@ TEST_F(Mail, APageThatCannotBeBuiltLeavesThePreviousPageAndSendsNothing)
             EXPECT_EQ(0, manager.BuildMailPage(row.item));
             EXPECT_EQ(1, manager.SendItemByMail(row.item, ""));
 
-            EXPECT_EQ("previous page", Page());
+            EXPECT_EQ(previous, Page());
             EXPECT_FALSE(FileExists(install.File("mail.html.new")));
             EXPECT_EQ(m_threadsBefore, ServerObjectCount.Value()) << "a mail thread was started";
             EXPECT_TRUE(m_automation->Record().empty());
@@ -308,24 +376,29 @@ TEST_F(Mail, ItemsGoByTheDefaultMailClient)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Script("", row.fail);
-        DeleteFileA(install.File("mail.html").c_str());
         catcher.Clear();
+        CCollectionManager& manager = Manager(row.client);
 
-        EXPECT_EQ(row.result, Manager(row.client).SendItemByMail(1, "unused"));
+        EXPECT_EQ(row.result, manager.SendItemByMail(1, "unused"));
 
         EXPECT_EQ(row.automation, m_automation->Calls());
+        // The page the item makes, built again for comparison.
+        ASSERT_TRUE(MailThreadsEnded());
+        ASSERT_EQ(1, manager.BuildMailPage(1));
+        const std::string page = Page();
         for (const RecordEntry& call : m_automation->Invokes()) {
             if (call.Get("member") == "Subject") {
                 EXPECT_EQ("Velsor mail", call.Get("arg0"));
             }
             if (call.Get("member") == "HTMLBody") {
-                EXPECT_EQ(WithoutCarriageReturns(Page()), call.Get("arg0"));
+                EXPECT_EQ(WithoutCarriageReturns(page), call.Get("arg0"));
             }
         }
         const Calls simpleMapi = row.simpleMapi ? Calls{ "MAPILogon", "MAPISendMail", "MAPILogoff" } : Calls{};
         if (row.simpleMapi)
-            ExpectPageMail(WaitForMapiSend());
+            ExpectPageMail(WaitForMapiSend(), page);
         EXPECT_TRUE(MailThreadsEnded());
+        EXPECT_EQ(1u, PagePaths().size()) << "a mail that is done left its page";
         EXPECT_EQ(simpleMapi, m_mapi->Calls());
         EXPECT_EQ(0u, catcher.Count());
     }
@@ -443,13 +516,68 @@ TEST_F(Mail, NoMailModuleIsLoadedWithoutAnInstallationFolder)
 TEST_F(Mail, AMailThreadHoldsTheModuleUntilItEnds)
 {
     Script("", "", SUCCESS_SUCCESS, true);
-    EXPECT_EQ(1, Manager(kOtherClient).SendItemByMail(0, ""));
-    ExpectPageMail(WaitForMapiSend());
+    ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
+    const std::string page = Page();
+    EXPECT_EQ(1, m_manager->SendItemByMail(0, ""));
+    ExpectPageMail(WaitForMapiSend(), page);
     m_manager.reset();
     EXPECT_EQ(m_threadsBefore + 1, ServerObjectCount.Value());
     m_mapi->ReleaseSends();
     EXPECT_TRUE(MailThreadsEnded());
     EXPECT_EQ((Calls{ "MAPILogon", "MAPISendMail", "MAPILogoff" }), m_mapi->Calls());
+}
+
+// Two bars mailing at once, one of them closed while both mails wait in
+// their compose windows: each mail attaches a page of its own, named
+// "mail.html" for the reader, which stays until that mail is done and then
+// goes; nothing of either is left in the installation folder.
+TEST_F(Mail, EachMailKeepsAPageOfItsOwnUntilItIsDone)
+{
+    install.WriteCollection("db\\homepage.vlx", {
+        { "http://www.a.example/", "http://www.a.example/", "Page of A", "A", "1." },
+        { "http://www.b.example/", "http://www.b.example/", "Page of B", "B", "2." },
+    });
+    Script("", "", SUCCESS_SUCCESS, true);
+    CCollectionManager& first = Manager(kOtherClient);
+    std::unique_ptr<CCollectionManager> second(new CCollectionManager);
+    second->SetOwnerWindow(m_owner);
+    second->SetModeHomepage();
+
+    ASSERT_EQ(1, first.SendItemByMail(0, ""));
+    ASSERT_EQ(1, second->SendItemByMail(1, ""));
+    ASSERT_TRUE(WaitForRecordEntries(m_mapi->RecordPath(), "MAPISendMail", 2, kWait))
+        << ::testing::PrintToString(m_mapi->Calls()) << " boxes " << catcher.Count();
+    second.reset();
+
+    struct Sent {
+        std::string path;
+        std::string content;
+    };
+    std::vector<Sent> sent;
+    for (const RecordEntry& send : EntriesOf(m_mapi->Record(), "MAPISendMail")) {
+        EXPECT_EQ("\"mail.html\"", send.Get("file0.lpszFileName"));
+        const std::string path = send.Get("file0.lpszPathName");
+        ASSERT_GE(path.size(), 2u);
+        sent.push_back({ path.substr(1, path.size() - 2), send.Get("file0.content") });
+    }
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_NE(sent[0].path, sent[1].path);
+    EXPECT_NE(sent[0].content, sent[1].content);
+    for (const Sent& mail : sent) {
+        SCOPED_TRACE(mail.path);
+        EXPECT_EQ(0u, mail.path.find(install.SysPath())) << "the page lies outside the installation folder";
+        std::string onDisk = "(no page)";
+        ReadFileBytes(mail.path, &onDisk);
+        EXPECT_EQ(mail.content, Quoted(onDisk.c_str())) << "a mail in flight lost its page";
+    }
+    EXPECT_FALSE(FileExists(install.File("mail.html.new")));
+
+    m_mapi->ReleaseSends();
+    EXPECT_TRUE(MailThreadsEnded());
+    for (const Sent& mail : sent) {
+        EXPECT_FALSE(FileExists(mail.path)) << mail.path;
+    }
+    EXPECT_EQ(0u, catcher.Count());
 }
 
 }  // namespace
