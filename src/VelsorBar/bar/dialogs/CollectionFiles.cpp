@@ -24,6 +24,8 @@ bool IsBlankName(const char* name)
 CString IndexFilePath(const char* folder)
 {
     CString path;
+    if (*folder == '\0')
+        return path;
     path.Format("%sindex.txt", folder);
     return path;
 }
@@ -31,12 +33,16 @@ CString IndexFilePath(const char* folder)
 CString CollectionFilePath(const char* folder, const char* name)
 {
     CString path;
+    if (*folder == '\0')
+        return path;
     path.Format("%s%s%s", folder, name, kExtension);
     return path;
 }
 
 bool ListCollectionNames(const char* folder, CStringArray& names)
 {
+    if (*folder == '\0')
+        return false;
     CString pattern;
     pattern.Format("%s*%s", folder, kExtension);
     WIN32_FIND_DATAA found;

@@ -1,6 +1,8 @@
 // Where collection files lie: the Visual Index folder with "index.txt"
 // listing the categories and one file per category, and the folders of
 // saved searches and stock categories, whose files are listed by name.
+// An empty folder (the installation folder is unknown) names no file and
+// lists none: a bare name would be a file of the working folder.
 #pragma once
 
 #include "CString.h"

@@ -2,7 +2,8 @@
 // product key's "SysPath" is empty ("empty") or missing ("missing"). The
 // program starts in a folder of the test's that holds files of the user's
 // own under the names the bar's files have; the bars start, show their
-// collections, add the page to the Homepage, try to mail an item and go.
+// collections, add the page to the Homepage, create a category in the
+// Index organiser, try to mail an item and go.
 //
 //   velsor_bare_bar.exe empty|missing
 //
@@ -17,6 +18,7 @@
 #include "ParseCollection.h"
 #include "contract/BarIdentity.h"
 #include "controller/CollectionManager.h"
+#include "res/DialogIds.h"
 #include "system/RegistrySandbox.h"
 #include "system/TestSettings.h"
 #include "ui/UiDriver.h"
@@ -64,6 +66,9 @@ int main(int argc, char** argv)
         }
         ui.Dialog("Add to Homepage Collection").Press(IDOK);
         first.AddSite("http://www.added.example/", "Added");
+        ui.Dialog("Organize Index").Press(IDC_INDEX_CREATE).Press(IDOK);
+        ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+        first.OrganizeIndex(nullptr);
         if (first.BuildMailPage(0) != 0)
             result |= 4;
         second.SendItemByMail(0, "");
