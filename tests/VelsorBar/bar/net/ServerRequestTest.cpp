@@ -352,7 +352,7 @@ TEST_F(ServerRequestTest, UnwritableTargetIsAFailure)
 // its thread writes no file, then or once it ends.
 TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
 {
-    const DWORD kIdleMs = 5000;
+    const DWORD kIdleMs = 3000;
     const DWORD kTotalMs = 1200;
     const DWORD kMarginMs = 1500;
     ShortRequestLimits limits(kIdleMs, kTotalMs);
@@ -363,7 +363,7 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
         ScriptedReply reply;
     } cases[] = {
         { "answer held back", ScriptedReply::Body(body).HeldBy(gate.Get()) },
-        { "headers, then silence", ScriptedReply::Body(body).SilentAfterHeaders(2500) },
+        { "headers, then silence", ScriptedReply::Body(body).SilentAfterHeaders(6000) },
         { "a byte every 300 ms", ScriptedReply::Body(body).InPieces(1, 300) },
     };
     const LONG baseline = ServerObjectCount.Value();
