@@ -178,6 +178,12 @@ ScriptedReply& ScriptedReply::HeldBy(HANDLE answerGate)
     return *this;
 }
 
+ScriptedReply& ScriptedReply::SilentAfterHeaders(DWORD ms)
+{
+    silenceMs = ms;
+    return *this;
+}
+
 std::string BinaryBody(size_t size)
 {
     std::string bytes(size, '\0');
@@ -280,7 +286,13 @@ void LoopbackServer::Answer(SOCKET client)
     if (!WaitGate(reply.gate) || reply.closeWithoutAnswer)
         return;
     const std::string head = HeaderBlock(reply);
-    if (!SendAll(client, head.data(), head.size()) || !SendBody(client, reply))
+    if (!SendAll(client, head.data(), head.size()))
+        return;
+    if (reply.silenceMs) {
+        WaitForSingleObject(m_stop, reply.silenceMs);
+        return;
+    }
+    if (!SendBody(client, reply))
         return;
     shutdown(client, SD_SEND);
 }

@@ -34,6 +34,7 @@ struct ScriptedReply {
     size_t closeAfter = SIZE_MAX;      // close once this many body bytes are out
     bool closeWithoutAnswer = false;   // read the request, answer nothing, close
     HANDLE gate = nullptr;             // answer only once this event is set
+    DWORD silenceMs = 0;               // after the headers, nothing for this long, then close
 
     // A 200 reply whose body is the text.
     static ScriptedReply Body(const std::string& body);
@@ -49,6 +50,8 @@ struct ScriptedReply {
     ScriptedReply& ClosingAfter(size_t bodyBytes);
     ScriptedReply& InPieces(size_t size, DWORD delayMs);
     ScriptedReply& HeldBy(HANDLE answerGate);
+    // Sends the headers, then not a byte of the body for ms, then closes.
+    ScriptedReply& SilentAfterHeaders(DWORD ms);
 };
 
 // size bytes of every value, in an order that shows a shifted or torn copy.

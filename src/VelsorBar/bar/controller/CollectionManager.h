@@ -162,7 +162,8 @@ public:
 
     // Update checks and patch installation (CollectionManagerUpdates.cpp);
     // each start answers 0 while a worker job is held. An automatic check
-    // (255) waits for the check interval; a manual one (277) does not.
+    // (255) waits for the check interval; a manual one (277) does not, and
+    // one asked while a job is held starts when that job has ended.
     int StartUpdateCheck(int automatic);
     // An automatic check now, whatever the interval.
     int StartUpdateCheckNow(const char* clientId);
@@ -175,8 +176,8 @@ public:
     // Command 277: -1 announce a new version, 1 the latest is in use (said),
     // 0 otherwise (a patch download was started, or the check failed).
     int OnManualCheckDone(int status);
-    // Downloads the patch on this thread behind the engines-update prompt
-    // and posts 266 to the owner window.
+    // Behind the engines-update prompt, starts the patch download on a
+    // thread of its own, which posts 266 to the owner window when done.
     int StartPatchDownload(int manual);
     // Command 266: runs the updater of a successful download under the
     // bar's mutex; 0 without a patch job.
@@ -261,4 +262,9 @@ private:
     int m_mailClient;
     int m_checkCount;
     std::unique_ptr<MailPage> m_mailPage;
+    // A manual check was asked while a job was held.
+    bool m_manualCheckAsked = false;
+
+    // Lets go of the job in flight and starts a manual check asked meanwhile.
+    void EndJob();
 };

@@ -13,11 +13,12 @@
 #include "dialogs/Prompts.h"
 #include "kit/UniqueHandle.h"
 #include "net/PatchDownloadThread.h"
+#include "net/ProgramImage.h"
 #include "net/UpdateCheckThread.h"
 
 namespace {
 
-enum { kAutomaticCheckDone = 255, kPatchDownloaded = 266, kManualCheckDone = 277 };
+enum { kAutomaticCheckDone = 255, kManualCheckDone = 277 };
 enum { kCannotLogin = 81, kLatestInUse = 105, kAlreadyUpdating = 106 };
 
 // A version counts as newer only by more than this.
@@ -72,8 +73,14 @@ long RunUpdater(const char* path, const char* folder)
 int CCollectionManager::StartUpdateCheck(int automatic)
 {
     CSettings* settings = CSettings::Instance();
-    if (m_worker || !settings)
+    if (!settings)
         return 0;
+    if (m_worker) {
+        // The user asked: answered once the job in flight has ended.
+        if (!automatic)
+            m_manualCheckAsked = true;
+        return 0;
+    }
     if (automatic && !settings->IntervalElapsed(settings->GetCheckInterval()))
         return 0;
     return CreateCheckThread(settings->GetClientId(), automatic ? kAutomaticCheckDone : kManualCheckDone);
@@ -122,7 +129,7 @@ int CCollectionManager::OnUpdateCheckDone(int status)
     const int hasVersion = job->HasLatestVersion();
     const CString latestVersion = job->GetLatestVersion();
     const CString serverPatch = job->GetLatestPatch();
-    SetWorker(NULL);
+    EndJob();
     if (!hasVersion) {
         settings->WriteUpdateTime();
         return 0;
@@ -168,6 +175,8 @@ int CCollectionManager::OnManualCheckDone(int status)
     CSettings* settings = CSettings::Instance();
     if (!job || !settings)
         return 0;
+    // This answers a manual check asked while it ran as well.
+    m_manualCheckAsked = false;
     if (status <= 0) {
         if (status < 0)
             ShowNotice(m_owner, kCannotLogin);
@@ -185,11 +194,12 @@ int CCollectionManager::OnManualCheckDone(int status)
             settings->WriteSetting("LastVersion", job->GetLatestVersion());
             mark = 1;
         } else {
+            // Asked for, a patch above the installed level is offered even
+            // when it was refused before ("LastPatch" does not count). The
+            // patch an automatic check left pending stays as it is.
             const CString installedPatch = ReadPatch(*settings, 1);
-            m_lastPatch = installedPatch;
             const int server = atoi(job->GetLatestPatch());
-            if (server > atoi(installedPatch.Text()) && server > atoi(m_lastPatch.Text()) &&
-                !installedPatch.IsEmpty() && job->GetLatestPatch()[0] != '\0') {
+            if (server > atoi(installedPatch.Text()) && !installedPatch.IsEmpty() && job->GetLatestPatch()[0] != '\0') {
                 m_lastPatch = job->GetLatestPatch();
                 mark = 2;
             }
@@ -227,14 +237,19 @@ int CCollectionManager::StartPatchDownload(int manual)
     CPatchDownloadThread* patch = job.release();
     SetWorker(patch);
     if ((!settings->GetAutoUpdate() || manual) && !CEnginesUpdateDialog(m_owner).DoModal()) {
-        SetWorker(NULL);
         // The refused patch is offered again only after the re-ask days.
         settings->WriteSetting("LastPatch", m_lastPatch.Text());
+        EndJob();
         return 1;
     }
-    patch->ShowProgress();
-    patch->Run();
-    PostMessageA(m_owner, WM_COMMAND, kPatchDownloaded, 1);
+    // The download runs on its own thread, so the browser goes on meanwhile
+    // and the progress dialog stays live; its completion (266) comes back
+    // to this thread.
+    if (!patch->Create()) {
+        // As a failed download: no completion will come.
+        settings->WriteSetting("LastPatch", m_lastPatch.Text());
+        EndJob();
+    }
     return 1;
 }
 
@@ -248,15 +263,26 @@ int CCollectionManager::OnPatchDownloaded(int, HANDLE barMutex)
         WaitForSingleObject(barMutex, INFINITE);
     // Only the file this job downloaded whole is run; anything else at the
     // updater path (a failed download, a file of another run) is removed.
+    // A download that is not a whole Windows program counts as failed: some
+    // hosts would hand a script to a shell.
     const char* updater = settings->GetUpdaterPath();
-    if (job->HasDownloaded() && RunUpdater(updater, settings->GetSysPath()) == 0)
+    if (job->HasDownloaded() && IsWindowsProgram(updater) && RunUpdater(updater, settings->GetSysPath()) == 0)
         settings->WriteSetting("Patch", m_lastPatch.Text());
     DeleteFileA(updater);
     settings->WriteSetting("LastPatch", m_lastPatch.Text());
     if (barMutex)
         ReleaseMutex(barMutex);
-    SetWorker(NULL);
+    EndJob();
     return 1;
+}
+
+void CCollectionManager::EndJob()
+{
+    SetWorker(NULL);
+    if (!m_manualCheckAsked)
+        return;
+    m_manualCheckAsked = false;
+    StartUpdateCheck(0);
 }
 
 void CCollectionManager::ReloadEnginesAfterPatch()

@@ -21,15 +21,18 @@ const DWORD_PTR kRequestContext = 1;
 const DWORD kHeaderBufferSize = 1024;
 const DWORD kHttpOk = 200;
 
+// The download may run on another thread than the progress window's, which
+// must not wait for it: a notification reaches the window without blocking
+// (on the window's own thread it is an ordinary call).
 void SetProgress(HWND progress, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (progress)
-        SendDlgItemMessageA(progress, IDC_PATCH_PROGRESS, message, wParam, lParam);
+        SendNotifyMessageA(GetDlgItem(progress, IDC_PATCH_PROGRESS), message, wParam, lParam);
 }
 
 }  // namespace
 
-CHttpConnection::CHttpConnection() : m_nServerPort(80)
+CHttpConnection::CHttpConnection() : m_idleMs(0), m_totalMs(0), m_requestStart(0), m_nServerPort(80)
 {
 }
 
@@ -46,7 +49,10 @@ int CHttpConnection::Open(const char* host, int port)
     m_ServerHost = host;
     m_nServerPort = port;
     m_hInternet.Attach(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, 0));
-    return m_hInternet ? 1 : 0;
+    if (!m_hInternet)
+        return 0;
+    ApplyIdleLimit(m_hInternet.Get());
+    return 1;
 }
 
 int CHttpConnection::Connect()
@@ -56,7 +62,10 @@ int CHttpConnection::Connect()
     m_hConnection.Attach(InternetConnectA(m_hInternet.Get(), m_ServerHost.Text(),
                                           static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL, INTERNET_SERVICE_HTTP,
                                           0, 0));
-    return m_hConnection ? 1 : 0;
+    if (!m_hConnection)
+        return 0;
+    ApplyIdleLimit(m_hConnection.Get());
+    return 1;
 }
 
 int CHttpConnection::OpenRequest(const char* verb, const char* path)
@@ -65,7 +74,11 @@ int CHttpConnection::OpenRequest(const char* verb, const char* path)
         return 0;
     m_hRequest.Attach(
         HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags, kRequestContext));
-    return m_hRequest ? 1 : 0;
+    if (!m_hRequest)
+        return 0;
+    ApplyIdleLimit(m_hRequest.Get());
+    m_requestStart = GetTickCount();
+    return 1;
 }
 
 int CHttpConnection::Send()
@@ -138,6 +151,29 @@ int CHttpConnection::DownloadToFile(const char* path, HWND progress)
     return 1;
 }
 
+void CHttpConnection::SetLimits(DWORD idleMs, DWORD totalMs)
+{
+    m_idleMs = idleMs;
+    m_totalMs = totalMs;
+}
+
+void CHttpConnection::ApplyIdleLimit(HINTERNET handle) const
+{
+    if (!m_idleMs)
+        return;
+    static const DWORD kOptions[] = { INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                                      INTERNET_OPTION_RECEIVE_TIMEOUT };
+    for (DWORD option : kOptions) {
+        DWORD ms = m_idleMs;
+        InternetSetOptionA(handle, option, &ms, sizeof ms);
+    }
+}
+
+bool CHttpConnection::TimeIsUp() const
+{
+    return m_totalMs && GetTickCount() - m_requestStart >= m_totalMs;
+}
+
 bool CHttpConnection::HasRequest() const
 {
     return m_hConnection && m_hRequest;
@@ -151,11 +187,17 @@ bool CHttpConnection::QueryNumber(DWORD query, DWORD* value) const
 
 bool CHttpConnection::ReadExactly(char* buffer, DWORD length) const
 {
-    // A read may return less than asked (a slow server); a read of 0 bytes
-    // is the end of the body, also when the server closed early.
+    // Each read asks only for what has arrived, so it returns as soon as
+    // something came (or after the idle limit): a read of more would wait
+    // for all of it, however slowly it trickles. Nothing available is the
+    // end of the body, also when the server closed early.
     for (DWORD got = 0; got < length;) {
+        DWORD available = 0;
+        if (TimeIsUp() || !InternetQueryDataAvailable(m_hRequest.Get(), &available, 0, 0) || available == 0)
+            return false;
+        const DWORD want = available < length - got ? available : length - got;
         DWORD read = 0;
-        if (!InternetReadFile(m_hRequest.Get(), buffer + got, length - got, &read) || read == 0)
+        if (!InternetReadFile(m_hRequest.Get(), buffer + got, want, &read) || read == 0)
             return false;
         got += read;
     }

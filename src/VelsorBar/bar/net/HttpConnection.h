@@ -21,6 +21,12 @@ public:
     CHttpConnection(const CHttpConnection&) = delete;
     CHttpConnection& operator=(const CHttpConnection&) = delete;
 
+    // Limits the request made afterwards: idleMs for connecting, sending and
+    // each wait for more of the answer; no read starts later than totalMs
+    // after OpenRequest. A request past its time fails like a broken one.
+    // Without a call, nothing is limited.
+    void SetLimits(DWORD idleMs, DWORD totalMs);
+
     // Each returns 1 on success and 0 on failure. Open uses the system's
     // proxy settings.
     int Open(const char* host, int port);
@@ -43,6 +49,8 @@ public:
     int DownloadToFile(const char* path, HWND progress);
 
 private:
+    void ApplyIdleLimit(HINTERNET handle) const;
+    bool TimeIsUp() const;
     bool HasRequest() const;
     // A numeric response header; false when it is absent or not a number.
     bool QueryNumber(DWORD query, DWORD* value) const;
@@ -53,6 +61,9 @@ private:
     InternetHandle m_hInternet;
     InternetHandle m_hConnection;
     InternetHandle m_hRequest;
+    DWORD m_idleMs;
+    DWORD m_totalMs;
+    DWORD m_requestStart;
     int m_nServerPort;
     CString m_ServerHost;
 };

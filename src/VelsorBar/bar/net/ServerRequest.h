@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "CString.h"
+#include "net/RequestLimits.h"
 
 class CServerRequest {
 public:
@@ -14,9 +15,9 @@ public:
     enum { Ok = 1, Refused = 0, NoReply = -1, NotSent = -5 };
 
     // Takes what the requests report of the installation (first run,
-    // program version, patch level) from the settings: a job makes its
-    // request on the user-interface thread, so that its own thread reads
-    // no settings.
+    // program version, patch level) from the settings, and the limits of
+    // its requests: a job makes its request on the user-interface thread,
+    // so that its own thread reads no settings.
     CServerRequest(const char* host, int port);
     virtual ~CServerRequest();
     CServerRequest(const CServerRequest&) = delete;
@@ -44,4 +45,5 @@ private:
     int m_nFirstRun;
     CString m_ProgramVersion;
     CString m_PatchLevel;
+    RequestLimits m_limits;
 };

@@ -34,6 +34,20 @@ private:
     char* m_value;
 };
 
+// A text the product key can hold whole and give back as it was: its readers
+// take SettingSize bytes, the end included, and lines end at control
+// characters.
+bool IsStorable(const char* text)
+{
+    size_t length = 0;
+    for (; text[length]; ++length) {
+        if (length + 1 >= static_cast<size_t>(CSettings::SettingSize) ||
+            static_cast<unsigned char>(text[length]) < 0x20 || text[length] == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 // "host@port" as the base of a service URL: "http://host:port/srv/i?".
 bool ServerBase(const char* reply, const char* name, const char* format, CString* base)
 {
@@ -112,6 +126,9 @@ void CUpdateCheckThread::TakeReply(const char* reply)
     if (!latest.Get())
         return;
     const char* patch = latest.CutAt('@');
+    // A version or patch that could not be stored whole counts as none.
+    if (!IsStorable(latest.Get()) || (patch && !IsStorable(patch)))
+        return;
     if (patch)
         m_LatestPatch = patch;
     m_LatestVersion = latest.Get();

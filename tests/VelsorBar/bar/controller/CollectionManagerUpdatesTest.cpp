@@ -15,11 +15,15 @@
 #include "net/LoopbackServer.h"
 #include "net/MutexInOtherProcess.h"
 #include "net/PatchDownloadThread.h"
+#include "net/PeImageBytes.h"
+#include "net/UpdateCheckThread.h"
+#include "net/ShortRequestLimits.h"
 #include "net/UpdatesMutexTurn.h"
 #include "process/Environment.h"
 #include "record/RecordFile.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -311,7 +315,8 @@ TEST_F(UpdatesTest, AutomaticChecksWaitForTheInterval)
     settings->m_nCheckInterval = 3600;
     EXPECT_EQ(0, manager.StartUpdateCheck(1));
 
-    // While a job is held nothing else starts.
+    // While a job is held nothing else starts; the manual check asked
+    // meanwhile starts once the job has been handled.
     LoopbackServer slow;
     slow.Script(ScriptedReply::Body("Velsor_id: 0\n").HeldBy(gate));
     PointAt(slow);
@@ -323,13 +328,49 @@ TEST_F(UpdatesTest, AutomaticChecksWaitForTheInterval)
     EXPECT_EQ(0, manager.StartUpdateCheck(1));
     SetEvent(gate);
     ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_EQ(255u, msg.wParam);
     EXPECT_EQ(0, manager.OnUpdateCheckDone(static_cast<int>(msg.lParam)));
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_EQ(277u, msg.wParam);
+    EXPECT_EQ(1, manager.OnManualCheckDone(static_cast<int>(msg.lParam)));
     // Handled once: a second completion finds no job.
     EXPECT_EQ(0, manager.OnUpdateCheckDone(1));
     EXPECT_EQ(0, manager.OnManualCheckDone(1));
     EXPECT_EQ(0, manager.OnPatchDownloaded(1, NULL));
     EXPECT_EQ(2u, server.Requests().size());
+    EXPECT_EQ(2u, slow.Requests().size());
     CloseHandle(gate);
+}
+
+// "Check for Updates" while an automatic check waits for a slow server is
+// answered when that check is done, once however often it was asked.
+TEST_F(UpdatesTest, ManualCheckAskedDuringAnAutomaticOneIsAnswered)
+{
+    KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n").HeldBy(gate.Get()));
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1000\n"));
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    ASSERT_EQ(1, manager.StartUpdateCheckNow(kClient));
+    ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
+    EXPECT_EQ(0, manager.StartUpdateCheck(0));
+    EXPECT_EQ(0, manager.StartUpdateCheck(0));
+    EXPECT_EQ("", Shown(catcher));
+
+    SetEvent(gate.Get());
+    MSG msg = {};
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_EQ(255u, msg.wParam);
+    EXPECT_EQ(0, manager.OnUpdateCheckDone(static_cast<int>(msg.lParam)));
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg)) << "the manual check was dropped";
+    EXPECT_EQ(277u, msg.wParam);
+    EXPECT_EQ(1, manager.OnManualCheckDone(static_cast<int>(msg.lParam)));
+    EXPECT_EQ("You are currently using the latest Velsor version.", Shown(catcher));
+    ASSERT_EQ(2u, server.Requests().size());
+    EXPECT_EQ("GET /srv/c?i=C7&t=1&v=2.08&s=0 HTTP/1.0", server.Requests()[1].requestLine);
+    // Answered once.
+    EXPECT_FALSE(owner.WaitCommand(300, &msg)) << "another completion: " << msg.wParam;
+    EXPECT_EQ(nullptr, manager.GetWorker());
 }
 
 TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
@@ -344,8 +385,8 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
         ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
     }
     owner.Close();
-    // The module stays while the left job's thread runs.
-    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
+    // The module stays while the left job's thread (and its request's) runs.
+    EXPECT_LT(baseline, ServerObjectCount.Value());
     SetEvent(gate);
     // The job's thread ends on its own, once it has deleted the job.
     EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
@@ -403,8 +444,9 @@ protected:
         EXPECT_EQ(1, manager.StartPatchDownload(manual));
     }
 
-    // Pumps the 266 the download posted and hands it to the controller.
-    int Downloaded(CCollectionManager& manager)
+    // Pumps the 266 the download posted, with the download's status, and
+    // hands it to the controller.
+    int Downloaded(CCollectionManager& manager, int status = 1)
     {
         MSG msg = {};
         if (!owner.WaitCommand(kPatienceMs, &msg)) {
@@ -412,7 +454,7 @@ protected:
             return -99;
         }
         EXPECT_EQ(266u, msg.wParam);
-        EXPECT_EQ(1, msg.lParam);
+        EXPECT_EQ(status, msg.lParam);
         return manager.OnPatchDownloaded(static_cast<int>(msg.lParam), barMutex);
     }
 
@@ -454,6 +496,7 @@ TEST_F(PatchCycleTest, PromptAnsweredDownloadRunAndEnginesReloaded)
         CheckAndDownload(manager, manual ? 1 : 0, ScriptedReply::Body(updaterBytes));
         // The prompt, then the progress of the download.
         EXPECT_EQ("[Velsor Engines update]|[Updating Search Engines]", Shown(catcher));
+        ASSERT_TRUE(server.WaitForRequests(before + 2, kPatienceMs));
         ASSERT_EQ(before + 2, server.Requests().size());
         EXPECT_EQ("GET /srv/e?i=C7&v=2.08&l=1000 HTTP/1.0", server.Requests()[before + 1].requestLine);
 
@@ -531,7 +574,8 @@ TEST_F(PatchCycleTest, RefusedPromptRemembersThePatchAndStartsNothing)
 // The prompt is modal: while it is up the browser goes on (pages complete,
 // the bar's page asks for a check). Nothing else starts meanwhile, so no
 // check's completion can later meet the patch job, or a job of its own that
-// is still running.
+// is still running; the manual check asked meanwhile starts once the patch
+// job has ended.
 TEST_F(PatchCycleTest, NothingStartsWhileThePromptIsUp)
 {
     ScopedEnvironment environment(UpdaterEnvironment(0));
@@ -553,18 +597,23 @@ TEST_F(PatchCycleTest, NothingStartsWhileThePromptIsUp)
         });
         const size_t before = server.Requests().size();
         CheckAndDownload(manager, 0, ScriptedReply::Body(accept ? updaterBytes : "Velsor_id: 0\n"));
+        // The asked check's answer (a refused prompt's reply answers it too).
+        server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
         EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), started);
         EXPECT_EQ(accept ? "[Velsor Engines update]|[Updating Search Engines]" : "[Velsor Engines update]",
                   Shown(catcher));
-        // The check, and the download when the prompt was answered.
-        EXPECT_EQ(before + (accept ? 2 : 1), server.Requests().size());
         if (accept) {
             EXPECT_EQ(1, Downloaded(manager));
             EXPECT_EQ("1002", Product("Patch"));
-        } else {
-            EXPECT_EQ(nullptr, manager.GetWorker());
         }
+        // The patch job is gone; the asked check runs.
+        EXPECT_NE(nullptr, dynamic_cast<CUpdateCheckThread*>(manager.GetWorker()));
         MSG msg;
+        ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+        EXPECT_EQ(277u, msg.wParam);
+        EXPECT_EQ(1, manager.OnManualCheckDone(static_cast<int>(msg.lParam)));
+        // The check, the download when the prompt was answered, the asked check.
+        EXPECT_EQ(before + (accept ? 3 : 2), server.Requests().size());
         EXPECT_FALSE(owner.WaitCommand(200, &msg)) << "a completion came: " << msg.wParam;
         Arrange("Patch", "1000");
     }
@@ -613,7 +662,7 @@ TEST_F(PatchCycleTest, FailedDownloadsRunNothing)
         CCollectionManager manager;
         manager.SetOwnerWindow(owner.Window());
         CheckAndDownload(manager, 0, c.reply);
-        EXPECT_EQ(1, Downloaded(manager));
+        EXPECT_EQ(1, Downloaded(manager, -1));
         EXPECT_TRUE(Runs().empty());
         EXPECT_EQ("1000", Product("Patch"));
         // Kept as it is: a failed download still remembers the patch offered.
@@ -637,4 +686,179 @@ TEST_F(PatchCycleTest, FailedUpdaterLeavesPatch)
     EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
     manager.ReloadEnginesAfterPatch();
     EXPECT_FALSE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+}
+
+// A manual check that finds nothing new leaves the patch an automatic check
+// left pending as it was: refused later, that number is remembered.
+TEST_F(PatchCycleTest, ManualCheckLeavesAPendingPatchAsItWas)
+{
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+    ASSERT_EQ(2, Check(manager, false));
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1000\n"));
+    EXPECT_EQ(1, Check(manager, true));
+    catcher.Clear();
+    EXPECT_EQ(1, manager.StartPatchDownload(0));
+    EXPECT_EQ("[Velsor Engines update]", Shown(catcher));
+    EXPECT_EQ("1002", Product("LastPatch"));
+    EXPECT_EQ("1000", Product("Patch"));
+}
+
+namespace {
+
+// Header lines enough to keep a reply parser busy for minutes.
+std::vector<std::string> ManyHeaderLines(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("X-Filler-" + std::to_string(i) + ": " + std::string(12, 'a' + i % 26));
+    return lines;
+}
+
+ScriptedReply WithHeaders(ScriptedReply reply, const std::vector<std::string>& lines)
+{
+    reply.headers = lines;
+    return reply;
+}
+
+}  // namespace
+
+// Replies of a server that hangs, trickles, floods or sends what is no
+// program: each request ends within its limit, nothing runs, no file stays,
+// and the product key reads as after a failed check or download.
+TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
+{
+    const DWORD kIdleMs = 1500;
+    const DWORD kTotalMs = 2500;
+    const DWORD kMarginMs = 2000;
+    ShortRequestLimits limits(kIdleMs, kTotalMs);
+    const std::string checkReply = "Velsor_id: 0\nVvid: 2.09@1002\n";
+    const std::vector<std::string> flood = ManyHeaderLines(20000);
+    const char* const kNoLogin = "Could not login to server.";
+    const char* const kProgress = "[Updating Search Engines]";
+    const int kCheck = 0;  // the row is the check's reply
+    const struct {
+        const char* name;
+        int download;  // the download's status, or kCheck
+        ScriptedReply reply;
+        const char* shown;
+    } cases[] = {
+        { "check: headers, then silence", kCheck, ScriptedReply::Body(checkReply).SilentAfterHeaders(8000), kNoLogin },
+        { "check: a byte a second", kCheck, ScriptedReply::Body(checkReply).InPieces(1, 1000), kNoLogin },
+        { "check: 20,000 header lines", kCheck, WithHeaders(ScriptedReply::Body(checkReply), flood), kNoLogin },
+        { "check: a version of 5,000 characters", kCheck,
+          ScriptedReply::Body("Velsor_id: 0\nVvid: " + std::string(5000, '9') + "@1002\n"), "" },
+        { "patch: headers, then silence", -1, ScriptedReply::Body(updaterBytes).SilentAfterHeaders(8000), kProgress },
+        { "patch: a byte a second", -1, ScriptedReply::Body(std::string(10, 'x')).InPieces(1, 1000), kProgress },
+        { "patch: 20,000 header lines", -1, WithHeaders(ScriptedReply::Body(updaterBytes), flood), kProgress },
+        { "patch: a shell script", 1, ScriptedReply::Body("#!/bin/sh\nexit 0\n"), kProgress },
+        { "patch: random bytes", 1, ScriptedReply::Body(BinaryBody(6000)), kProgress },
+        { "patch: a DLL", 1,
+          ScriptedReply::Body(PeImageBytes(IMAGE_FILE_MACHINE_I386, kProgramCharacteristics | IMAGE_FILE_DLL)),
+          kProgress },
+    };
+    Arrange("Auto", "Yes");
+    LoadSettings();
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange("Patch", "1000");
+        Arrange("LastPatch", "1001");
+        Arrange("LastVersion", "2.08");
+        UpdateDaysAgo(0);
+        DeleteFileA(record.File("updater.txt").c_str());
+        LoopbackServer own;
+        PointAt(own);
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+
+        DWORD spent = 0;
+        if (c.download != kCheck) {
+            own.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+            own.Script(c.reply);
+            ASSERT_EQ(2, Check(manager, false));
+            catcher.Clear();
+            const DWORD start = GetTickCount();
+            EXPECT_EQ(1, manager.StartPatchDownload(0));
+            EXPECT_EQ(1, Downloaded(manager, c.download));
+            spent = GetTickCount() - start;
+            EXPECT_EQ("1002", Product("LastPatch"));
+            EXPECT_EQ("2.08", Product("LastVersion"));
+        } else {
+            own.Script(c.reply);
+            catcher.Clear();
+            const DWORD start = GetTickCount();
+            EXPECT_EQ(0, Check(manager, false));
+            spent = GetTickCount() - start;
+            EXPECT_EQ("1001", Product("LastPatch"));
+            EXPECT_EQ("2.08", Product("LastVersion"));
+            EXPECT_TRUE(UpdateWritten());
+        }
+        EXPECT_LT(spent, kTotalMs + kMarginMs);
+        EXPECT_EQ(c.shown, Shown(catcher));
+        EXPECT_TRUE(Runs().empty());
+        EXPECT_EQ("1000", Product("Patch"));
+        EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
+        EXPECT_FALSE(FileExists(folder + "vlxupd.exe.part"));
+        EXPECT_EQ(nullptr, manager.GetWorker());
+    }
+}
+
+namespace {
+
+// Sends WM_NULL to a window a few times once the server has the patch
+// request, and records how long each answer took.
+struct MessageProbe {
+    const LoopbackServer* server;
+    HWND window;
+    std::vector<DWORD> answerMs;  // MAXDWORD: no answer in time
+
+    static DWORD WINAPI Run(LPVOID self)
+    {
+        MessageProbe* probe = static_cast<MessageProbe*>(self);
+        if (!probe->server->WaitForRequests(2, kPatienceMs))
+            return 0;
+        for (int i = 0; i < 5; ++i) {
+            const DWORD start = GetTickCount();
+            DWORD_PTR result = 0;
+            const bool answered = SendMessageTimeoutA(probe->window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0;
+            probe->answerMs.push_back(answered ? GetTickCount() - start : MAXDWORD);
+            Sleep(100);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+// While a patch comes slowly, the browser's thread goes on answering.
+TEST_F(PatchCycleTest, BrowserThreadAnswersWhileThePatchDownloads)
+{
+    Arrange("Auto", "Yes");
+    LoadSettings();
+    PointAt(server);
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+    // About four seconds in all; the probe is done within the first.
+    server.Script(ScriptedReply::Body(updaterBytes).InPieces(updaterBytes.size() / 16 + 1, 250));
+    ASSERT_EQ(2, Check(manager, false));
+
+    MessageProbe probe = { &server, owner.Window(), {} };
+    KernelHandle prober(CreateThread(NULL, 0, MessageProbe::Run, &probe, 0, NULL));
+    ASSERT_TRUE(prober);
+    EXPECT_EQ(1, manager.StartPatchDownload(0));
+    // Waiting for the completion pumps the thread's messages, as the
+    // browser's loop does.
+    EXPECT_EQ(1, Downloaded(manager));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(prober.Get(), kPatienceMs));
+    ASSERT_EQ(5u, probe.answerMs.size());
+    for (size_t i = 0; i < probe.answerMs.size(); ++i) {
+        SCOPED_TRACE("message " + std::to_string(i));
+        EXPECT_LT(probe.answerMs[i], 100u);
+    }
+    EXPECT_EQ(1u, Runs().size());
+    EXPECT_EQ("1002", Product("Patch"));
 }

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "com/ServerObjectCount.h"
+#include "kit/UniqueHandle.h"
 #include "net/HttpConnection.h"
 #include "net/LoopbackServer.h"
 #include "net/ServerRequest.h"
+#include "net/ShortRequestLimits.h"
 #include "process/Environment.h"
 #include "res/PatchProgressIds.h"
 #include "install/InstallFolder.h"
 #include "system/TestFiles.h"
+#include "threads/CommandWindow.h"
 
 namespace {
 
@@ -340,6 +344,49 @@ TEST_F(ServerRequestTest, UnwritableTargetIsAFailure)
     CServerRequest request(server.Host(), server.Port());
     EXPECT_EQ(-1, request.DownloadPatch(kClient, missingFolder.c_str(), NULL));
     EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+}
+
+// A server that keeps a request busy: the request fails within its limit,
+// also while WinINet waits in a call nothing ends (an answer held back keeps
+// the send waiting longer than the idle limit here), and a request left to
+// its thread writes no file, then or once it ends.
+TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
+{
+    const DWORD kIdleMs = 3000;
+    const DWORD kTotalMs = 1200;
+    const DWORD kMarginMs = 1500;
+    ShortRequestLimits limits(kIdleMs, kTotalMs);
+    KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+    const std::string body = "Velsor_id: 0\nVvid: 2.09@1002\n";
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+    } cases[] = {
+        { "answer held back", ScriptedReply::Body(body).HeldBy(gate.Get()) },
+        { "headers, then silence", ScriptedReply::Body(body).SilentAfterHeaders(6000) },
+        { "a byte every 300 ms", ScriptedReply::Body(body).InPieces(1, 300) },
+    };
+    const LONG baseline = ServerObjectCount.Value();
+    for (const auto& c : cases) {
+        for (bool download : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (download ? ", download" : ", check"));
+            ResetEvent(gate.Get());
+            LoopbackServer own;
+            own.Script(c.reply);
+            CServerRequest request(own.Host(), own.Port());
+            const DWORD start = GetTickCount();
+            const int status = download ? request.DownloadPatch(kClient, target.c_str(), NULL)
+                                        : request.CheckClient(kClient, "2.08", 1);
+            const DWORD spent = GetTickCount() - start;
+            EXPECT_EQ(-1, status);
+            EXPECT_EQ(nullptr, request.GetReply());
+            EXPECT_LT(spent, kTotalMs + kMarginMs);
+            // A request left to its thread ends once the server lets it go.
+            SetEvent(gate.Get());
+            EXPECT_TRUE(PumpUntil(8000, [&] { return ServerObjectCount.Value() == baseline; }));
+            EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+        }
+    }
 }
 
 TEST(HttpConnection, CallsOutOfOrderFail)
