@@ -105,6 +105,12 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
     ASSERT_EQ(3u, homepage.size());
     const std::string link = ItemLink(1);
     ASSERT_NE("<none>", link);
+    // The dialog of the command starts with the Homepage item's name.
+    const auto presetWithTheItem = [&](HWND dialog) {
+        char name[128] = "";
+        GetDlgItemTextA(dialog, IDC_SITE_NAME, name, sizeof name);
+        EXPECT_EQ(homepage[1].headerTitle, name);
+    };
     const struct {
         const char* name;
         UINT command;
@@ -125,22 +131,14 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
         { "Add to Index", 13,
           [&](UiDriver& ui) {
               ui.Dialog("Add to Index")
-                  .Do([&](HWND dialog) {
-                      char name[128] = "";
-                      GetDlgItemTextA(dialog, IDC_SITE_NAME, name, sizeof name);
-                      EXPECT_EQ(homepage[1].headerTitle, name);
-                  })
+                  .Do(presetWithTheItem)
                   .Press(IDCANCEL);
           },
           nullptr },
         { "Edit", 16,
           [&](UiDriver& ui) {
               ui.Dialog("Edit")
-                  .Do([&](HWND dialog) {
-                      char name[128] = "";
-                      GetDlgItemTextA(dialog, IDC_SITE_NAME, name, sizeof name);
-                      EXPECT_EQ(homepage[1].headerTitle, name);
-                  })
+                  .Do(presetWithTheItem)
                   .SetText(IDC_SITE_NAME, "Edited")
                   .Press(IDOK);
           },
