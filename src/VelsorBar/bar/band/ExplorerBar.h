@@ -238,12 +238,19 @@ private:
     CString MainLocation() { return MainBrowserText(&IWebBrowser::get_LocationURL); }
     CString MainLocationName() { return MainBrowserText(&IWebBrowser::get_LocationName); }
     void SelectItem(int item);
+    // Item i of the view shown becomes the item the commands act on (none
+    // for a negative i).
+    void ChooseItem(int item);
+    // Where the item chosen is now in the collection it was chosen from;
+    // -1 when none was chosen or it is gone.
+    int ChosenItem();
     void OpenItem(int item);
     void ShowStatus(int item);
     // What CollectPage makes of the main browser's document.
     enum { kCollectSearch = 1, kCollectLinks = 2 };
     void CollectPage(const char* address, int engine, int kind);
     void CollectAfterShow();
+    void CollectCompletedPage(const CString& address);
     int CheckLocationChange(int refresh);
     void RefreshBody();
     void TellAFriend(int wholePage);
@@ -254,10 +261,9 @@ private:
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     void OnWorkerDone(int id, int status);
     void RunCommand(int id);
-    CString TargetText();
+    bool TargetText(CString& target);
     void DeleteSavedSearch();
-    int AddMainPage();
-    void AddMainPageIn(int mode);
+    int AddMainPage(int kind);
     struct ButtonState {
         int command;
         bool sends;    // a press sends the command
@@ -297,6 +303,10 @@ private:
     int m_selectedItem = -1;
     CString m_selectedTarget;
     CString m_selectedImage;
+    // The selected item as it was chosen: a menu or a dialog runs a modal
+    // loop in which browser events may change the view before the command
+    // comes.
+    CCollectionManager::ItemChoice m_chosen;
     CString m_lastURL;
     CString m_versionText;
     CString m_productName;

@@ -23,15 +23,30 @@ const HelpCommand kHelpCommands[] = {
 }  // namespace
 
 // The target of an item command: the click-through address of the item
-// selected, or the page address its thumbnail named (the maker's home
-// address when no thumbnail was clicked).
-CString CExplorerBar::TargetText()
+// chosen, or the page address its thumbnail named (the maker's home address
+// when no thumbnail was clicked). False when the item chosen is gone.
+bool CExplorerBar::TargetText(CString& target)
 {
-    if (m_selectedItem < 0)
-        return m_selectedTarget;
-    CString address;
-    m_controller->GetItemText(CCollectionManager::kLinkField, m_selectedItem, address);
-    return address;
+    if (m_selectedItem < 0) {
+        target = m_selectedTarget;
+        return true;
+    }
+    const int item = ChosenItem();
+    if (item < 0)
+        return false;
+    m_controller->GetKindItemText(m_chosen.kind, CCollectionManager::kLinkField, item, target);
+    return true;
+}
+
+void CExplorerBar::ChooseItem(int item)
+{
+    m_selectedItem = item;
+    m_chosen = m_controller->ChooseItem(item);
+}
+
+int CExplorerBar::ChosenItem()
+{
+    return m_selectedItem < 0 ? -1 : m_controller->FindChosenItem(m_chosen);
 }
 
 // The workers' completions come first: they are handled whatever the
@@ -109,17 +124,23 @@ void CExplorerBar::RunCommand(int id)
         TellAFriend(1);
         break;
     case kCmdOpenInNewWindow: {
-        Bstr target = Bstr::FromAnsi(TargetText().Text());
-        OpenInNewWindow(target.Get());
+        CString target;
+        if (!TargetText(target))
+            break;
+        Bstr wide = Bstr::FromAnsi(target.Text());
+        OpenInNewWindow(wide.Get());
         break;
     }
     case kCmdNewClear:
         if (view.ClearCurrent())
             RefreshBody();
         break;
-    case kCmdOpen:
-        NavigateMain(TargetText().Text());
+    case kCmdOpen: {
+        CString target;
+        if (TargetText(target))
+            NavigateMain(target.Text());
         break;
+    }
     case kCmdSave:
         view.SetPageURL(MainLocation().Text());
         view.SaveCurrent(m_barWindow);
@@ -137,25 +158,33 @@ void CExplorerBar::RunCommand(int id)
             RefreshBody();
         break;
     case kCmdAddItemToHomepage:
-        if (m_selectedItem >= 0)
-            view.AddItemToHomepage(m_selectedItem);
+    case kCmdAddItemToIndex: {
+        // Without the item chosen there is nothing to add, and nothing to
+        // look at afterwards.
+        const int item = ChosenItem();
+        if (item < 0)
+            break;
+        if (id == kCmdAddItemToHomepage)
+            view.AddItemToHomepage(m_chosen.kind, item);
+        else
+            view.AddItemToIndex(m_chosen.kind, item);
         CheckLocationChange(0);
         break;
+    }
     case kCmdAddPageToShown:
-        CheckLocationChange(AddMainPage() ? 1 : 0);
+        CheckLocationChange(AddMainPage(view.GetMode()) ? 1 : 0);
         break;
-    case kCmdAddItemToIndex:
-        if (m_selectedItem >= 0)
-            view.AddItemToIndex(m_selectedItem);
-        CheckLocationChange(0);
-        break;
-    case kCmdRemove:
-        if (m_selectedItem >= 0 && view.DeleteItem(view.GetMode(), m_selectedItem))
+    case kCmdRemove: {
+        const int item = ChosenItem();
+        if (item >= 0 && view.DeleteItem(m_chosen.kind, item))
             RefreshBody();
         break;
-    case kCmdEdit:
-        CheckLocationChange(m_selectedItem >= 0 && view.EditItem(view.GetMode(), m_selectedItem) ? 1 : 0);
+    }
+    case kCmdEdit: {
+        const int item = ChosenItem();
+        CheckLocationChange(item >= 0 && view.EditItem(m_chosen.kind, item) ? 1 : 0);
         break;
+    }
     case kCmdOrganizeHomepage:
         CheckLocationChange(view.OrganizeHomepage(m_barWindow) && view.IsHomepageMode() ? 1 : 0);
         break;
@@ -163,10 +192,10 @@ void CExplorerBar::RunCommand(int id)
         CheckLocationChange(view.OrganizeIndex(m_barWindow) && view.IsIndexMode() ? 1 : 0);
         break;
     case kCmdAddPageToHomepage:
-        AddMainPageIn(CCollectionManager::kHomepage);
+        AddMainPage(CCollectionManager::kHomepage);
         break;
     case kCmdAddPageToIndex:
-        AddMainPageIn(CCollectionManager::kIndex);
+        AddMainPage(CCollectionManager::kIndex);
         if (view.IsIndexMode())
             RefreshBody();
         break;
@@ -185,7 +214,9 @@ void CExplorerBar::RunCommand(int id)
         DeleteSavedSearch();
         break;
     case kCmdOpenHomepage: {
-        CString target = TargetText();
+        CString target;
+        if (!TargetText(target))
+            break;
         target += "&h=y";
         NavigateMain(target.Text());
         break;
@@ -208,20 +239,12 @@ void CExplorerBar::RunCommand(int id)
     }
 }
 
-// The page shown in the main browser added to the collection shown (the
-// Homepage or an Index category): nonzero when added.
-int CExplorerBar::AddMainPage()
+// The page shown in the main browser added to the Homepage or to the Index
+// category shown, whatever the view: nonzero when added. The view stays as
+// it is, also for the body reloaded while the dialog is up.
+int CExplorerBar::AddMainPage(int kind)
 {
-    return m_controller->AddSite(MainLocation().Text(), MainLocationName().Text());
-}
-
-// The same in another view, which is left again afterwards.
-void CExplorerBar::AddMainPageIn(int mode)
-{
-    const int shown = m_controller->GetMode();
-    m_controller->SetMode(mode);
-    AddMainPage();
-    m_controller->SetMode(shown);
+    return m_controller->AddSite(kind, MainLocation().Text(), MainLocationName().Text());
 }
 
 void CExplorerBar::DeleteSavedSearch()

@@ -176,7 +176,9 @@ HRESULT CExplorerBar::OnBeforeNavigate(ScriptCall& call)
 
 // A page finished loading in the main browser (not a frame of one still
 // loading): when it is an engine's result page, its results become the
-// search view.
+// search view. Then a pending patch and the automatic check start: the
+// patch's prompt is modal, and a page the browser completes while it is up
+// must come after this one.
 HRESULT CExplorerBar::OnDocumentComplete(ScriptCall& call)
 {
     CString address;
@@ -186,11 +188,17 @@ HRESULT CExplorerBar::OnDocumentComplete(ScriptCall& call)
     VARIANT_BOOL busy = VARIANT_FALSE;
     if (SUCCEEDED(m_mainBrowser->get_Busy(&busy)) && busy != VARIANT_FALSE)
         return S_OK;
+    CollectCompletedPage(address);
     if (m_patchPending) {
         m_patchPending = 0;
         m_controller->StartPatchDownload(0);
     }
     m_controller->StartUpdateCheck(1);
+    return S_OK;
+}
+
+void CExplorerBar::CollectCompletedPage(const CString& address)
+{
     MutexTurn turn(m_barMutex.Get());
     m_lastURL = address;
     m_controller->ReloadEnginesAfterPatch();
@@ -200,7 +208,6 @@ HRESULT CExplorerBar::OnDocumentComplete(ScriptCall& call)
         RefreshBody();
     }
     m_searchPending = 0;
-    return S_OK;
 }
 
 // A page call: while the bar is hidden only SendPage does anything.

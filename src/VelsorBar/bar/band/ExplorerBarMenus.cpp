@@ -86,7 +86,7 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::ShowContextMenu(DWORD, POINT* point, IUn
         notAThumbnail = ReadThumbnail(element.Get());
     if (notAThumbnail) {
         m_selectedTarget = kMakerWebHost;
-        m_selectedItem = -1;
+        ChooseItem(-1);
         m_selectedImage.Format("%svelsor.jpg", Settings().GetSysPath());
     }
     ShowPageMenu(notAThumbnail, point->x, point->y);
@@ -117,7 +117,7 @@ int CExplorerBar::ReadThumbnail(IHTMLElement* image)
         m_selectedImage = address;
         notAThumbnail = 0;
     }
-    m_selectedItem = -1;
+    ChooseItem(-1);
     Bstr nameName(L"name");
     Variant name;
     if (FAILED(image->getAttribute(nameName.Get(), 0, name.Out())) || name.Type() == VT_NULL ||
@@ -128,7 +128,7 @@ int CExplorerBar::ReadThumbnail(IHTMLElement* image)
         text = reinterpret_cast<const unsigned short*>(V_BSTR(name.Get()));
     if (strncmp(text.Text(), "img_", 4) != 0 && strncmp(text.Text(), "tmp_", 4) != 0)
         return 1;
-    m_selectedItem = atoi(strchr(text.Text(), '_') + 1);
+    ChooseItem(atoi(strchr(text.Text(), '_') + 1));
     return notAThumbnail;
 }
 

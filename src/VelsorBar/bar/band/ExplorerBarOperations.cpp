@@ -111,7 +111,7 @@ void CExplorerBar::SelectItem(int item)
     CParseQuery query(image.Text(), '?', '&');
     m_selectedTarget = query.getArg("r");
     m_selectedImage = image;
-    m_selectedItem = item;
+    ChooseItem(item);
 }
 
 void CExplorerBar::OpenItem(int item)
@@ -235,8 +235,16 @@ void CExplorerBar::TellAFriend(int wholePage)
 {
     if (!m_hostedBrowser)
         return;
+    int item = m_selectedItem;
+    if (!wholePage && item >= 0) {
+        // The mail takes the item from the view shown: only while that is
+        // still where the item was chosen.
+        item = ChosenItem();
+        if (item < 0 || m_chosen.kind != m_controller->GetMode())
+            return;
+    }
     const int sent = wholePage ? m_controller->StartTellAFriend()
-                               : m_controller->SendItemByMail(m_selectedItem, m_selectedImage.Text());
+                               : m_controller->SendItemByMail(item, m_selectedImage.Text());
     CMessages* catalogue = CMessages::Instance(NULL);
     if (!sent && catalogue)
         catalogue->MsgBox(Settings().GetBarWindow(), 15, 70, MB_ICONEXCLAMATION);

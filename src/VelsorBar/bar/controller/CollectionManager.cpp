@@ -277,32 +277,66 @@ int CCollectionManager::GetCount(int& count)
 
 void CCollectionManager::GetItemText(int field, int i, CString& text)
 {
+    ItemText(GetCurrentCollection(), field, i, text);
+}
+
+void CCollectionManager::GetKindItemText(int kind, int field, int i, CString& text)
+{
+    ItemText(GetCollection(kind), field, i, text);
+}
+
+void CCollectionManager::ItemText(CParseCollection* collection, int field, int i, CString& text)
+{
     text.Empty();
-    CParseCollection* current = GetCurrentCollection();
-    if (current == NULL)
+    if (collection == NULL)
         return;
     switch (field) {
     case kTitleField:
-        current->GetTitleStr(i, text, 1);
+        collection->GetTitleStr(i, text, 1);
         break;
     case kLinkField:
-        current->GetLinkStr(i, text);
+        collection->GetLinkStr(i, text);
         break;
     case kImageField:
-        current->GetURLStr(i, text);
+        collection->GetURLStr(i, text);
         break;
     case kDescriptionField:
-        current->GetDescriptionStr(i, text);
+        collection->GetDescriptionStr(i, text);
         break;
     case kPagingField:
-        current->GetPrevNextStr(i, text);
+        collection->GetPrevNextStr(i, text);
         break;
     case kPageURLField:
-        current->GetURLName(i, text);
+        collection->GetURLName(i, text);
         break;
     default:
         break;
     }
+}
+
+CCollectionManager::ItemChoice CCollectionManager::ChooseItem(int i)
+{
+    ItemChoice choice;
+    if (i < 0)
+        return choice;
+    choice.kind = m_mode;
+    choice.index = i;
+    GetItemText(kLinkField, i, choice.link);
+    GetItemText(kTitleField, i, choice.title);
+    return choice;
+}
+
+int CCollectionManager::FindChosenItem(const ItemChoice& choice)
+{
+    CParseCollection* collection = GetCollection(choice.kind);
+    if (collection == NULL || choice.index < 0 || choice.index >= collection->GetCount())
+        return -1;
+    CString link, title;
+    GetKindItemText(choice.kind, kLinkField, choice.index, link);
+    GetKindItemText(choice.kind, kTitleField, choice.index, title);
+    if (strcmp(link.Text(), choice.link.Text()) != 0 || strcmp(title.Text(), choice.title.Text()) != 0)
+        return -1;
+    return choice.index;
 }
 
 int CCollectionManager::IsNew()

@@ -92,6 +92,26 @@ public:
     // A text of item i of the current collection by field (see above); ""
     // without a collection, an item i or a known field.
     void GetItemText(int field, int i, CString& text);
+    // The same of the collection of a kind (as GetCollection).
+    void GetKindItemText(int kind, int field, int i, CString& text);
+
+    // An item as the user chose it from the view (a menu, a mail command):
+    // the collection it was in, its position, and its link and title then,
+    // so that a command that comes later finds that item again whatever the
+    // view shows by then. (Its thumbnail address is no mark of the item: it
+    // changes with the number of items.)
+    struct ItemChoice {
+        int kind = -1;
+        int index = -1;
+        CString link;
+        CString title;
+    };
+    // Item i of the current collection; a choice of nothing (index -1) for
+    // a negative i.
+    ItemChoice ChooseItem(int i);
+    // Where the chosen item is now: its position, when its collection still
+    // holds it there; -1 when it is gone (or nothing was chosen).
+    int FindChosenItem(const ItemChoice& choice);
     // The new flag of the current collection; 1 without one.
     int IsNew();
 
@@ -199,13 +219,14 @@ public:
     // The organisers' results: 1 when the user left with OK.
     int OrganizeHomepage(HWND parent);
     int OrganizeIndex(HWND parent);
-    // A copy of item i of the current collection, as the user edits it,
+    // A copy of item i of the collection of the kind, as the user edits it,
     // added to the Homepage or to an Index category: 1 when added.
-    int AddItemToHomepage(int i);
-    int AddItemToIndex(int i);
-    // The page shown in the browser added to the Homepage (mode 3) or to a
-    // category (mode 2): 1 when added; 0 in the other modes.
-    int AddSite(const char* address, const char* title);
+    int AddItemToHomepage(int kind, int i);
+    int AddItemToIndex(int kind, int i);
+    // The page shown in the browser added to the Homepage (kind 3) or to
+    // the category shown (kind 2): 1 when added; 0 for the other kinds. The
+    // view mode stays as it is.
+    int AddSite(int kind, const char* address, const char* title);
     // Item i of the collection of the kind deleted after confirmation; only
     // the Homepage and the category shown, which have a file: 1 when deleted.
     int DeleteItem(int kind, int i);
@@ -220,6 +241,7 @@ public:
 
 private:
     void LoadEngines();
+    static void ItemText(CParseCollection* collection, int field, int i, CString& text);
     // Rereads "index.txt" and shows the category number shown before.
     void ReloadIndex();
     int CollectWithPlugin(const char* libraryName, IHTMLElementCollection* all, int engineIndex);

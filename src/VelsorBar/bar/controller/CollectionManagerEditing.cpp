@@ -137,9 +137,9 @@ int CCollectionManager::OrganizeIndex(HWND parent)
     return result;
 }
 
-int CCollectionManager::AddItemToHomepage(int i)
+int CCollectionManager::AddItemToHomepage(int kind, int i)
 {
-    CObjectURL* item = ItemAt(GetCurrentCollection(), i);
+    CObjectURL* item = ItemAt(GetCollection(kind), i);
     if (item == NULL)
         return 0;
     SitePreset preset(*item);
@@ -150,9 +150,9 @@ int CCollectionManager::AddItemToHomepage(int i)
     return AddToHomepage(NewSite(address, name, description));
 }
 
-int CCollectionManager::AddItemToIndex(int i)
+int CCollectionManager::AddItemToIndex(int kind, int i)
 {
-    CObjectURL* item = ItemAt(GetCurrentCollection(), i);
+    CObjectURL* item = ItemAt(GetCollection(kind), i);
     if (item == NULL)
         return 0;
     SitePreset preset(*item);
@@ -167,17 +167,17 @@ int CCollectionManager::AddItemToIndex(int i)
     return AddToCategory(ListedCategory(category, categoryName), NewSite(address, name, description));
 }
 
-int CCollectionManager::AddSite(const char* address, const char* title)
+int CCollectionManager::AddSite(int kind, const char* address, const char* title)
 {
     CString link, name, description;
-    if (m_mode == kHomepage) {
+    if (kind == kHomepage) {
         int result = EditItemDialog(MessageText(kMsgAddToHomepageTitle), m_owner, address, title, NULL, link, name,
                                     description);
         if (result != 1)
             return result;
         return AddToHomepage(NewSite(link, name, description));
     }
-    if (m_mode != kIndex)
+    if (kind != kIndex)
         return 0;
     const int shown = m_index ? m_index->GetCurrentIdx() : 0;
     int category = shown;
@@ -187,7 +187,6 @@ int CCollectionManager::AddSite(const char* address, const char* title)
     // The dialog may have made a category, and the category shown may be
     // gone: the Index is read again and shows what its files hold.
     ReloadIndex();
-    m_mode = kIndex;
     if (result != 1)
         return result;
     return AddToCategory(ListedCategory(category, categoryName), NewSite(link, name, description));

@@ -4,25 +4,11 @@
 
 #include <exdisp.h>
 
+#include "ui/UiDriver.h"
+
 namespace {
 
-class BrowserEvents : public ExternalFixture {
-protected:
-    // The page last completed, as Ctrl+N in the bar page opens it.
-    std::string LastURL()
-    {
-        host.Main().ClearRecords();
-        ComPtr<IDocHostUIHandler> handler = As<IDocHostUIHandler>(IID_IDocHostUIHandler);
-        SetControlKey(true);
-        MSG key = KeyMessage(WM_KEYDOWN, 'N');
-        handler->TranslateAccelerator(&key, nullptr, 0);
-        SetControlKey(false);
-        const auto& navigations = host.Main().Navigations();
-        std::string url = navigations.empty() ? "<none>" : navigations[0].url;
-        host.Main().ClearRecords();
-        return url;
-    }
-};
+using BrowserEvents = ExternalFixture;
 
 // Another thread holds the bar's mutex for a while; what the bar does under
 // the mutex can only end after it let go.
@@ -158,6 +144,47 @@ TEST_F(BrowserEvents, TheBodyFrameIsGbodyExactly)
     }
 }
 
+// Once a patch was installed the bar reads the engines again before it
+// looks for the engine of a page: with the page completed and with the
+// location check of a command.
+TEST_F(BrowserEvents, EnginesReadAgainAfterAPatch)
+{
+    ShowPeltonResults();
+    const InstallLayout layout = InstallLayout::Default();
+    const std::vector<PluginSettings> withoutPelton(layout.engines.begin() + 1, layout.engines.end());
+    const struct {
+        const char* name;
+        bool patched;
+        bool peltonListed;
+        bool byCommand;  // the location check after the About box, else the page completed
+        bool collected;
+    } cases[] = {
+        { "no patch: the engines read at start stay", false, false, false, true },
+        { "patched, page completed", true, false, false, false },
+        { "patched, location check", true, true, true, true },
+        { "patched, Pelton gone again, location check", true, false, true, false },
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ("", Run(L"external.SetMode('Homepage');"));
+        install.WriteEngines(c.peltonListed ? layout.engines : withoutPelton);
+        if (c.patched)
+            ASSERT_TRUE(SetProduct("Patch", "2000"));
+        const std::string url = std::string(kPeltonQuery) + "row+" + std::to_string(++row);
+        host.Main().SetLocation(url);
+        if (c.byCommand) {
+            UiDriver ui;
+            ui.Dialog("About Velsor").Press(IDOK);
+            SendMessageA(BarWindow(), WM_COMMAND, 25, 0);
+            EXPECT_EQ(0u, ui.Pending());
+        } else {
+            EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(url));
+        }
+        EXPECT_EQ(c.collected ? "1" : "0", Eval(L"external.GetModeNumber('Search')"));
+    }
+}
+
 TEST_F(BrowserEvents, CollectionWaitsForTheBarMutex)
 {
     results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
@@ -169,6 +196,14 @@ TEST_F(BrowserEvents, CollectionWaitsForTheBarMutex)
         EXPECT_TRUE(holder.Released());
     }
     EXPECT_EQ("3", Eval(L"external.GetCount()"));
+
+    // The location check after a command (12, which adds nothing in the
+    // search view) waits for the mutex too.
+    {
+        MutexHolder holder;
+        SendMessageA(BarWindow(), WM_COMMAND, 12, 0);
+        EXPECT_TRUE(holder.Released());
+    }
 
     // Shown again, the bar collects the page the browser shows, under the
     // mutex too.

@@ -173,6 +173,7 @@ TEST_F(Commands, DeletingASavedSearchAsksFirst)
         EXPECT_EQ("Confirm Delete", box.caption);
         EXPECT_EQ("Yes|No", box.buttons);
         EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.icon);
+        EXPECT_EQ(IDNO, box.defaultButton);
         // A box is owned by the top window of the one given, the bar's.
         EXPECT_EQ(GetAncestor(BarWindow(), GA_ROOT), box.owner);
     }

@@ -157,6 +157,23 @@ TEST_F(EditingCommands, SavedSearches)
     EXPECT_EQ("0", Eval(L"external.GetCount()"));
 }
 
+// After Save, also one the user cancelled, the bar looks at the page the
+// browser shows: a result page not seen yet is collected.
+TEST_F(EditingCommands, SaveThenTheLocationCheck)
+{
+    ShowPeltonResults();
+    const std::string other = "http://search.pelton.example/pelton/query?p=blue+boat&b=10";
+    host.Main().SetLocation(other);
+    {
+        UiDriver ui;
+        ui.Dialog("Save").Press(IDCANCEL);
+        Send(6);
+        EXPECT_EQ(0u, ui.Pending());
+    }
+    EXPECT_EQ("\"blue boat\"", Eval(L"external.GetSearchTitle()"));
+    EXPECT_EQ(1u, BodyRefreshes());
+}
+
 // The browser closes the bar and lets it go while a command's dialog is up:
 // the command still ends as the user chose, on the view controller it began
 // with, and the bar goes once the command has returned.

@@ -64,6 +64,28 @@ void ExternalFixture::ShowPeltonResults()
     host.Page().ClearNavigations();
 }
 
+void ExternalFixture::PatchEngines(const std::vector<PluginSettings>& engines,
+                                   const std::vector<std::string>& menuEngines)
+{
+    install.WriteEngines(engines);
+    install.WriteMenuEngines(menuEngines);
+    ASSERT_TRUE(SetProduct("Patch", "2000"));
+}
+
+std::string ExternalFixture::LastURL()
+{
+    host.Main().ClearRecords();
+    ComPtr<IDocHostUIHandler> handler = As<IDocHostUIHandler>(IID_IDocHostUIHandler);
+    SetControlKey(true);
+    MSG key = KeyMessage(WM_KEYDOWN, 'N');
+    handler->TranslateAccelerator(&key, nullptr, 0);
+    SetControlKey(false);
+    const auto& navigations = host.Main().Navigations();
+    std::string url = navigations.empty() ? "<none>" : navigations[0].url;
+    host.Main().ClearRecords();
+    return url;
+}
+
 std::string ExternalFixture::Eval(const std::wstring& expression)
 {
     Variant value;

@@ -31,6 +31,13 @@ protected:
     // starts poisoned (VT_ERROR), the argument error at 0x5A5A.
     HRESULT Call(DISPID id, std::vector<VARIANT> args, VARIANT* result = nullptr, UINT* argError = nullptr);
 
+    // engines.cfg and engines.lst written anew as a patch writes them: the
+    // bar reads them again with the next page completed or location check.
+    void PatchEngines(const std::vector<PluginSettings>& engines, const std::vector<std::string>& menuEngines);
+
+    // The page last completed, as Ctrl+N in the bar page opens it.
+    std::string LastURL();
+
     // The frame "gbody" of the bar page: the times it was reloaded.
     size_t BodyRefreshes() { return host.Page().FrameNavigations(1).size(); }
 

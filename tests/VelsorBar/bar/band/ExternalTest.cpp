@@ -166,6 +166,60 @@ TEST_F(External, SearchWithTheCurrentEngine)
     EXPECT_EQ("Pelton", engine);
 }
 
+// The engine's search address must be longer than one character.
+TEST_F(External, SearchNeedsAnAddressOfTwoCharacters)
+{
+    const struct {
+        const char* address;
+        std::vector<std::string> navigated;
+    } cases[] = {
+        { "", {} },
+        { "x", {} },
+        { "xy", { "xyred+car" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::vector<PluginSettings> engines = InstallLayout::Default().engines;
+        for (auto& field : engines[0])
+            if (field.key == "rtURL")
+                field.value = c.address;
+        PatchEngines(engines, InstallLayout::Default().menuEngines);
+        EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(std::string("http://www.page.example/") + c.address));
+        host.Main().ClearRecords();
+        EXPECT_EQ("", Run(L"external.Search('red car');"));
+        std::vector<std::string> navigated;
+        for (const Navigation& navigation : host.Main().Navigations())
+            navigated.push_back(navigation.url);
+        EXPECT_EQ(c.navigated, navigated);
+    }
+}
+
+// The category name shown is cut to 12 units (24 halves: capitals take 3,
+// other characters 2), ending in "..." when something was left out.
+TEST_F(External, CategoryNameCutToTwelveUnits)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        { "Travel", "Travel" },
+        { "abcdefghijkl", "abcdefghijkl" },
+        { "abcdefghijklm", "abcdefghijk..." },
+        { "International Affairs", "Internation..." },
+    };
+    std::vector<Category> categories;
+    for (const auto& c : cases)
+        categories.push_back({ c.name, {} });
+    install.WriteIndex(categories);
+    SendMessageA(BarWindow(), WM_COMMAND, 1, 0);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(BarWindow(), WM_COMMAND, 700 + row++, 0);
+        EXPECT_EQ(std::string("\"") + c.shown + "\"", Eval(L"external.GetCategoryName()"));
+    }
+}
+
 TEST_F(External, ResultEngineWhenAnotherEngineIsCurrent)
 {
     ShowPeltonResults();
@@ -176,6 +230,23 @@ TEST_F(External, ResultEngineWhenAnotherEngineIsCurrent)
     EXPECT_EQ("\"Pelton\"", Eval(L"external.GetResultEngine()"));
     EXPECT_EQ("", Run(L"external.SetMode('Index');"));
     EXPECT_EQ("undefined", Eval(L"external.GetResultEngine()"));
+}
+
+// The engine of the results is named when its name differs from the
+// current engine's, small and capital letters counting: here a patch renamed
+// the engine of the results shown.
+TEST_F(External, ResultEngineComparedWithCase)
+{
+    ShowPeltonResults();
+    std::vector<PluginSettings> engines = InstallLayout::Default().engines;
+    for (auto& field : engines[0])
+        if (field.key == "name")
+            field.value = "PELTON";
+    PatchEngines(engines, InstallLayout::Default().menuEngines);
+    EXPECT_EQ(S_OK, host.Main().FireDocumentComplete("http://www.page.example/"));
+    ASSERT_EQ("1", Eval(L"external.GetModeNumber('Search')"));
+    EXPECT_EQ("\"PELTON\"", Eval(L"external.GetEngineName()"));
+    EXPECT_EQ("\"Pelton\"", Eval(L"external.GetResultEngine()"));
 }
 
 TEST_F(External, SearchTitleSetByThePage)

@@ -30,7 +30,9 @@ protected:
             "<IMG src=\"http://img.example/t.jpg?r=http://www.two.example/\">"
             "<IMG src=\"http://img.example/t.jpg?r=http://www.three.example/\" name=\"pic_2\">"
             "<IMG src=\"http://img.example/t.jpg?r=http://www.four.example/\" name=\"tmp_1\">"
-            "<A href=\"http://www.a.example/\">a</A></BODY></HTML>"));
+            "<A href=\"http://www.a.example/\">a</A>"
+            "<IMG src=\"http://img.example/t.jpg?r=http://www.five.example/\" name=\"IMG_2\">"
+            "<IMG src=\"http://img.example/t.jpg?r=http://www.six.example/\" name=\"Tmp_1\"></BODY></HTML>"));
     }
     void TearDown() override
     {
@@ -166,6 +168,9 @@ TEST_F(Menus, ClickedImageSelectsByItsName)
         { "tmp_1", Image(3), 5,
           redirect + "http://shop.example%2Ffind%3Fitem%3Dred+car%26colour%3D%23c00&i=C7&m=srch" },
         { "a link", thumbnails->Element(thumbnails->Find("A")), 8, "" },
+        // The prefixes count in small letters only.
+        { "IMG_2", Image(4), 8, "" },
+        { "Tmp_1", Image(5), 8, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

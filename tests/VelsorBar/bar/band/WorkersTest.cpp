@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "net/UpdatesMutexTurn.h"
+#include "process/ChildProcess.h"
 #include "threads/CommandWindow.h"
 #include "ui/UiDriver.h"
 
@@ -89,6 +90,32 @@ TEST_F(Workers, NewVersionOfferedWithTheItemCount)
     EXPECT_EQ(1u, catcher.Count());
 }
 
+// The first item count of the process never brings the new-version prompt,
+// even with items and a new version announced. That count needs a process
+// of its own: this program, running only this test, with the variable
+// below set.
+TEST_F(Workers, FirstCountOfTheProcessNeverPrompts)
+{
+    const char kInChild[] = "VELSOR_FIRST_COUNT_PROCESS";
+    if (GetEnvironmentVariableA(kInChild, nullptr, 0) == 0) {
+        char self[MAX_PATH] = "";
+        ASSERT_NE(0u, GetModuleFileNameA(nullptr, self, sizeof self));
+        ChildProcess child;
+        ASSERT_TRUE(child.Start(self, "--gtest_filter=Workers.FirstCountOfTheProcessNeverPrompts", { { kInChild, "1" } }));
+        ASSERT_TRUE(child.WaitForExit(120000));
+        EXPECT_EQ(0u, child.ExitCode());
+        return;
+    }
+    Check("Vvid: 2.09@1002", false);
+    ShowPeltonResults();
+    catcher.Clear();
+    catcher.QueueButtons({ IDNO });
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+    EXPECT_EQ(0u, catcher.Count());
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+    EXPECT_EQ(1u, catcher.Count());
+}
+
 TEST_F(Workers, NewVersionRefusedOrNothingToCount)
 {
     ASSERT_EQ("0", Eval(L"external.GetCount()"));
@@ -121,6 +148,97 @@ TEST_F(Workers, PendingPatchStartsWithTheNextPage)
 
     // Once only: the driver fails a prompt nobody scripted.
     host.Main().FireDocumentComplete("http://www.page.example/b");
+}
+
+// Another result page completes while the engines-update prompt of a
+// page's completion is up: that page is the search shown and the last page
+// seen; the page whose completion prompted was collected before, under its
+// own address.
+TEST_F(Workers, PageCompletedDuringTheEnginesUpdatePrompt)
+{
+    const std::string other = "http://search.pelton.example/pelton/query?p=blue+boat&b=10";
+    UpdatesMutexTurn turn;
+    ASSERT_TRUE(turn.Ok());
+    Arrange("LastVersion", "2.09");
+    Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
+    Check("Vvid: 2.09@1002", false);
+    results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
+    host.Main().SetDocument(results->Document());
+    host.Main().SetLocation(kPeltonPage);
+    std::string titleInside;
+    UiDriver ui;
+    ui.Dialog("Velsor Engines update")
+        .Do([&](HWND) {
+            titleInside = Eval(L"external.GetSearchTitle()");
+            host.Main().SetLocation(other);
+            EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(other));
+        })
+        .Press(IDCANCEL);
+    EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage));
+    EXPECT_EQ(0u, ui.Pending());
+    EXPECT_EQ("\"red car\"", titleInside);
+    EXPECT_EQ("\"blue boat\"", Eval(L"external.GetSearchTitle()"));
+    EXPECT_EQ(other, LastURL());
+    // The search before it, one step back, is that of the page that prompted.
+    SendMessageA(BarWindow(), WM_COMMAND, 8, 0);
+    EXPECT_EQ("\"red car\"", Eval(L"external.GetSearchTitle()"));
+}
+
+// A pending patch is forgotten when a later automatic check finds nothing
+// to do, and when the new-version prompt comes: the next page completed
+// then brings no engines-update prompt (the driver fails one nobody
+// scripted).
+TEST_F(Workers, PendingPatchForgotten)
+{
+    const struct {
+        const char* name;
+        const char* reply;
+        bool manual;
+    } cases[] = {
+        { "a check with nothing to do", "", false },
+        { "the new-version prompt", "Vvid: 2.09@1002", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdatesMutexTurn turn;
+        ASSERT_TRUE(turn.Ok());
+        Arrange("LastVersion", "2.09");
+        Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
+        Check("Vvid: 2.09@1002", false);
+        Arrange("LastVersion", "2.08");
+        catcher.Clear();
+        catcher.QueueButtons({ IDNO });
+        Check(c.reply, c.manual);
+        EXPECT_EQ(c.manual ? 1u : 0u, catcher.Count());
+        const size_t requests = server.Requests().size();
+        UiDriver ui;
+        EXPECT_EQ(S_OK, host.Main().FireDocumentComplete("http://www.page.example/" + std::to_string(c.manual)));
+        EXPECT_EQ(requests, server.Requests().size());
+    }
+}
+
+// A page completed once the check interval has passed starts an automatic
+// check; before that it starts none.
+TEST_F(Workers, PageCompletedStartsTheAutomaticCheck)
+{
+    const struct {
+        const char* name;
+        int interval;
+        bool checks;
+    } cases[] = {
+        { "interval not passed", 3600, false },
+        { "interval passed", -1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->m_nCheckInterval = c.interval;
+        const size_t requests = server.Requests().size();
+        CommandRecorder completions(BarWindow());
+        EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(std::string("http://www.page.example/") + c.name));
+        EXPECT_EQ(c.checks, server.WaitForRequests(requests + 1, c.checks ? kPatienceMs : 500));
+        if (c.checks)
+            EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !completions.Commands().empty(); }));
+    }
 }
 
 TEST_F(Workers, ManualCheckResults)
@@ -230,17 +348,22 @@ TEST_F(Workers, AboutBoxThenTheLocationCheck)
     host.Main().SetDocument(results->Document());
     const struct {
         const char* name;
+        const wchar_t* mode;  // NULL: the view stays
         const char* location;
         const char* count;
         size_t refreshes;
     } steps[] = {
-        { "same page", "about:blank", "0", 1 },
-        { "same page in capitals", "ABOUT:BLANK", "0", 1 },
-        { "a result page", kPeltonPage, "3", 1 },
-        { "another page, search view", "http://www.page.example/", "3", 0 },
+        { "same page", nullptr, "about:blank", "0", 1 },
+        { "same page in capitals", nullptr, "ABOUT:BLANK", "0", 1 },
+        { "a result page", nullptr, kPeltonPage, "3", 1 },
+        { "another page, search view", nullptr, "http://www.page.example/", "3", 0 },
+        // Outside the search view the body is refreshed for another page.
+        { "another page, Homepage view", L"Homepage", "http://www.page.example/b", "3", 1 },
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
+        if (s.mode)
+            ASSERT_EQ("", Run(std::wstring(L"external.SetMode('") + s.mode + L"');"));
         host.Main().SetLocation(s.location);
         host.Page().ClearNavigations();
         UiDriver ui;

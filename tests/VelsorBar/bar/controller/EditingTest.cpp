@@ -231,7 +231,7 @@ TEST_F(Editing, ItemAddedToTheHomepage)
         .SetText(IDC_SITE_NAME, "Second site")
         .Press(IDOK);
 
-    EXPECT_EQ(1, manager.AddItemToHomepage(1));
+    EXPECT_EQ(1, manager.AddItemToHomepage(manager.GetMode(), 1));
 
     std::vector<Site> expected = DefaultHomepage();
     expected.push_back(Added("Second site", ScriptedSite(2), "About site 2"));
@@ -242,8 +242,8 @@ TEST_F(Editing, ItemAddedToTheHomepage)
     // Cancelled, or no such item: nothing changes.
     const std::string before = Bytes(kHomepage);
     ui.Dialog(kAddToHomepage).Press(IDCANCEL);
-    EXPECT_EQ(0, manager.AddItemToHomepage(0));
-    EXPECT_EQ(0, manager.AddItemToHomepage(3));
+    EXPECT_EQ(0, manager.AddItemToHomepage(manager.GetMode(), 0));
+    EXPECT_EQ(0, manager.AddItemToHomepage(manager.GetMode(), 3));
     EXPECT_EQ(before, Bytes(kHomepage));
     EXPECT_EQ(4, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
 }
@@ -273,7 +273,7 @@ TEST_F(Editing, ItemAddedToTheCategoryShownOrAnother)
             .Select(IDC_ADD_CATEGORIES, c.row)
             .Press(IDOK);
 
-        EXPECT_EQ(1, manager.AddItemToIndex(0));
+        EXPECT_EQ(1, manager.AddItemToIndex(manager.GetMode(), 0));
 
         std::vector<Site> expected = c.row == 0 ? DefaultNews() : std::vector<Site>{};
         expected.push_back(Added("Site 1", ScriptedSite(1), "About site 1"));
@@ -292,7 +292,7 @@ TEST_F(Editing, CategoryCreatedInTheDialogKeepsTheViewOnItsCategory)
     ui.Dialog(kAddToIndex).Press(IDC_ADD_NEW_CATEGORY).Press(IDOK);
     ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
 
-    EXPECT_EQ(1, manager.AddItemToIndex(2));
+    EXPECT_EQ(1, manager.AddItemToIndex(manager.GetMode(), 2));
 
     EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel", "Cars" }), IndexLines());
     EXPECT_EQ((std::vector<Site>{ Added("Site 3", ScriptedSite(3), "About site 3") }),
@@ -324,8 +324,8 @@ TEST_F(Editing, CancelledAddToIndexStillRereadsTheCategories)
         ui.Dialog(kAddToIndex).Press(IDC_ADD_NEW_CATEGORY).Press(IDCANCEL);
         ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
 
-        EXPECT_EQ(0, c.mode == CCollectionManager::kIndex ? manager.AddSite("http://www.page.example/", "Page")
-                                                          : manager.AddItemToIndex(0));
+        EXPECT_EQ(0, c.mode == CCollectionManager::kIndex ? manager.AddSite(manager.GetMode(), "http://www.page.example/", "Page")
+                                                          : manager.AddItemToIndex(manager.GetMode(), 0));
 
         EXPECT_EQ(c.mode, manager.GetMode());
         MenuHandle menu(CreatePopupMenu());
@@ -361,7 +361,7 @@ TEST_F(Editing, CategoryTheIndexDoesNotListGetsNothingWritten)
         .Press(IDOK);
     ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
 
-    EXPECT_EQ(0, manager.AddItemToIndex(0));
+    EXPECT_EQ(0, manager.AddItemToIndex(manager.GetMode(), 0));
 
     EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), IndexLines());
     EXPECT_FALSE(FileExists(install.File("db\\index\\(null).vlx")));
@@ -407,7 +407,7 @@ TEST_F(Editing, AddSiteByMode)
                 .Press(IDOK);
         }
 
-        EXPECT_EQ(c.result, manager.AddSite("http://www.page.example/a.html", "The Page"));
+        EXPECT_EQ(c.result, manager.AddSite(manager.GetMode(), "http://www.page.example/a.html", "The Page"));
 
         EXPECT_EQ(c.mode, manager.GetMode());
         if (!c.file)
@@ -560,12 +560,12 @@ TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
         switch (k) {
         case 0:
             ui.Dialog(kAddToHomepage).Press(IDOK);
-            result = manager.AddItemToHomepage(0);
+            result = manager.AddItemToHomepage(manager.GetMode(), 0);
             break;
         case 1:
         case 2:
             ui.Dialog(kAddToIndex).Select(IDC_ADD_CATEGORIES, int(k) - 1).Press(IDOK);
-            result = manager.AddItemToIndex(0);
+            result = manager.AddItemToIndex(manager.GetMode(), 0);
             break;
         case 3:
             ui.AnswerBoxes({ IDYES });
@@ -706,7 +706,7 @@ TEST_F(Editing, PageAddedToTheIndexKeepsTheSitesOfTheCategoryChosen)
         manager.SetModeIndex();
         ui.Dialog(kAddToIndex).Select(IDC_ADD_CATEGORIES, 0).Press(IDOK);
 
-        EXPECT_EQ(1, manager.AddSite("http://www.page.example/a.html", "The Page"));
+        EXPECT_EQ(1, manager.AddSite(manager.GetMode(), "http://www.page.example/a.html", "The Page"));
 
         std::vector<Site> expected = DefaultNews();
         expected.push_back(page);
@@ -817,7 +817,7 @@ TEST_F(Editing, TwoBarsKeepEachOthersChanges)
             case kAddA:
             case kAddB:
                 ui.Dialog(c.mode == 3 ? kAddToHomepage : kAddToIndex).Press(IDOK);
-                EXPECT_EQ(1, bar.AddSite(site.link.c_str(), site.headerTitle.c_str()));
+                EXPECT_EQ(1, bar.AddSite(bar.GetMode(), site.link.c_str(), site.headerTitle.c_str()));
                 break;
             case kRemoveFirstA:
             case kRemoveFirstB:
@@ -869,7 +869,7 @@ TEST_F(Editing, ABarInAnotherProcessIsWaitedFor)
     ASSERT_TRUE(thread);
     ui.Dialog(kAddToHomepage).Press(IDOK);
 
-    const int result = manager.AddSite("http://www.page.example/a.html", "The Page");
+    const int result = manager.AddSite(manager.GetMode(), "http://www.page.example/a.html", "The Page");
 
     const DWORD waited = GetTickCount() - start;
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread.Get(), 20000));
@@ -921,7 +921,7 @@ TEST_F(Editing, AFileThatCannotBeReadIsNeverWrittenOver)
         } else {
             hold();
             ui.Dialog(c.mode == 3 ? kAddToHomepage : kAddToIndex).Press(IDOK);
-            EXPECT_EQ(0, manager.AddSite(page.link.c_str(), page.headerTitle.c_str()));
+            EXPECT_EQ(0, manager.AddSite(manager.GetMode(), page.link.c_str(), page.headerTitle.c_str()));
             held.Reset();
             EXPECT_EQ(before, install.ReadCollection(c.file));
             // (Reading the category shown again after the dialog is told too.)
@@ -933,7 +933,7 @@ TEST_F(Editing, AFileThatCannotBeReadIsNeverWrittenOver)
         }
 
         ui.Dialog(c.mode == 3 ? kAddToHomepage : kAddToIndex).Press(IDOK);
-        EXPECT_EQ(1, manager.AddSite(page.link.c_str(), page.headerTitle.c_str()));
+        EXPECT_EQ(1, manager.AddSite(manager.GetMode(), page.link.c_str(), page.headerTitle.c_str()));
 
         std::vector<Site> expected = before;
         expected.push_back(page);
@@ -956,7 +956,7 @@ TEST_F(Editing, TwoBarsInTwoProcesses)
     EXPECT_EQ(0u, other.ExitCode());
     ui.Dialog(kAddToHomepage).Press(IDOK);
 
-    EXPECT_EQ(1, manager.AddSite("http://www.a.example/", "From A"));
+    EXPECT_EQ(1, manager.AddSite(manager.GetMode(), "http://www.a.example/", "From A"));
 
     std::vector<Site> expected = DefaultHomepage();
     expected.push_back(Added("From B", "http://www.b.example/", ""));

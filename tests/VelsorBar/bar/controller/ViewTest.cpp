@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -504,4 +505,59 @@ TEST_F(View, DefaultMailClient)
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail");
     CCollectionManager manager;
     EXPECT_EQ(0, manager.GetMailClientKind());
+}
+
+// An item chosen from the view is found again in the collection it was
+// chosen from, whatever the view shows later; once its place holds another
+// item, or nothing, it is gone.
+TEST_F(View, ChosenItemFoundInItsOwnCollection)
+{
+    const struct {
+        const char* name;
+        int chosen;
+        std::function<void(CCollectionManager&, std::vector<Site>&)> meanwhile;
+        int found;
+    } cases[] = {
+        { "the view changed", 1, [](CCollectionManager& m, std::vector<Site>&) { m.SetModeSearch(); }, 1 },
+        { "nothing chosen", -1, nullptr, -1 },
+        { "past the last item", 3, nullptr, -1 },
+        { "the first site removed, its place read again", 1,
+          [this](CCollectionManager& m, std::vector<Site>& sites) {
+              sites.erase(sites.begin());
+              install.WriteCollection("db\\homepage.vlx", sites);
+              m.ReloadIndexAndHomepage();
+          },
+          -1 },
+        { "the last site removed", 2,
+          [this](CCollectionManager& m, std::vector<Site>& sites) {
+              sites.pop_back();
+              install.WriteCollection("db\\homepage.vlx", sites);
+              m.ReloadIndexAndHomepage();
+          },
+          -1 },
+        { "a site added after it", 2,
+          [this](CCollectionManager& m, std::vector<Site>& sites) {
+              sites.push_back(sites[0]);
+              install.WriteCollection("db\\homepage.vlx", sites);
+              m.ReloadIndexAndHomepage();
+          },
+          2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Site> sites = InstallLayout::Default().homepage;
+        install.WriteCollection("db\\homepage.vlx", sites);
+        CCollectionManager manager;
+        manager.SetModeHomepage();
+        const CCollectionManager::ItemChoice choice = manager.ChooseItem(c.chosen);
+        EXPECT_EQ(c.chosen < 0 ? -1 : CCollectionManager::kHomepage, choice.kind);
+        if (c.meanwhile)
+            c.meanwhile(manager, sites);
+        EXPECT_EQ(c.found, manager.FindChosenItem(choice));
+        CString link;
+        manager.GetKindItemText(choice.kind, CCollectionManager::kLinkField, choice.index, link);
+        if (c.found >= 0) {
+            EXPECT_STREQ(choice.link.Text(), link.Text());
+        }
+    }
 }

@@ -24,5 +24,5 @@ int main(int argc, char** argv)
     bar.SetModeHomepage();
     UiDriver ui;
     ui.Dialog("Add to Homepage Collection").Press(IDOK);
-    return bar.AddSite(argv[1], argv[2]) == 1 && ui.Boxes().empty() ? 0 : 1;
+    return bar.AddSite(CCollectionManager::kHomepage, argv[1], argv[2]) == 1 && ui.Boxes().empty() ? 0 : 1;
 }
