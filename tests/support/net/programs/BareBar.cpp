@@ -65,7 +65,7 @@ int main(int argc, char** argv)
                 result |= 2;
         }
         ui.Dialog("Add to Homepage Collection").Press(IDOK);
-        first.AddSite("http://www.added.example/", "Added");
+        first.AddSite(CCollectionManager::kHomepage, "http://www.added.example/", "Added");
         ui.Dialog("Organize Index").Press(IDC_INDEX_CREATE).Press(IDOK);
         ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
         first.OrganizeIndex(nullptr);
