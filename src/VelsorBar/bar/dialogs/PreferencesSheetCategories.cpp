@@ -6,7 +6,6 @@
 #include "controller/Installation.h"
 #include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
-#include "dialogs/LineFile.h"
 #include "dialogs/Prompts.h"
 #include "store/IndexFileEdit.h"
 #include "res/DialogIds.h"
@@ -67,8 +66,8 @@ void CPreferencesSheet::StartCategories(HWND page)
 // lacks (in any case) are added at the end of "index.txt" as it is on
 // disk, which is written beside the old one and put in its place, so a
 // failure leaves it whole. Nothing is copied unless "index.txt" could be
-// read: an Index that cannot be read now is neither replaced by the
-// restored names alone nor left without the categories it lists.
+// read: an Index that cannot be read now is not replaced by the restored
+// names alone, and no category's sites are overridden meanwhile.
 void CPreferencesSheet::RestoreCategories(HWND page, int selectedOnly)
 {
     CStringArray names;
