@@ -998,3 +998,40 @@ TEST_F(Editing, OrganizerOkKeepsASiteAnotherBarAddedMeanwhile)
     ASSERT_EQ(2u, boxes.size());
     EXPECT_EQ(0u, boxes[1].find("Notice: This list was changed in another Velsor window")) << boxes[1];
 }
+
+// Two bars: while bar A's Organize Index is open with a reorder not yet
+// written, bar B makes a category in Add to Index and puts a site in it.
+// A's OK finds "index.txt" changed and writes nothing over it; its list
+// shows the file, and the next OK keeps B's category and its site.
+TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
+{
+    const std::vector<std::string> withCars = { "News", "Sports", "Travel", "Cars" };
+    CCollectionManager a;
+    CCollectionManager b;
+    a.SelectCategory(0);
+    ShowSearch(b);
+    ui.Dialog("Organize Index")
+        .Select(IDC_INDEX_LIST, 2)
+        .Arrow(IDC_INDEX_ARROWS, -1)
+        .Do([&](HWND) { EXPECT_EQ(1, b.AddItemToIndex(0)); })
+        .Press(IDOK)
+        .Do([&](HWND dialog) {
+            EXPECT_EQ(withCars, ListRows(dialog, IDC_INDEX_LIST));
+            EXPECT_EQ(withCars, IndexLines());
+        })
+        .Press(IDOK);
+    ui.Dialog(kAddToIndex).Press(IDC_ADD_NEW_CATEGORY).Press(IDOK);
+    ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+
+    EXPECT_EQ(1, a.OrganizeIndex(nullptr));
+
+    EXPECT_EQ(withCars, IndexLines());
+    EXPECT_EQ(1u, install.ReadCollection("db\\index\\Cars.vlx").size());
+    MenuHandle menu(CreatePopupMenu());
+    a.FillCategoryMenu(menu.Get(), MF_STRING, 700);
+    EXPECT_EQ((std::vector<std::string>{ "News 700 checked", "Sports 701", "Travel 702", "Cars 703" }),
+              MenuEntries(menu.Get()));
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Notice: This list was changed in another Velsor window")) << boxes[0];
+}
