@@ -223,10 +223,12 @@ void COrganizeIndexDlg::DeleteCategory()
 
 // The category's file is copied to the new name (the old file stays);
 // names differing only in case share one file. A name another category
-// already has is refused, since the copy would replace that category's
-// sites, and so is a copy that fails: the category would show empty and
-// its sites would be left behind under the old name. A copy whose name
-// could not be listed is taken back.
+// already has, on the list shown or in "index.txt" as it is now, is
+// refused, since the copy would replace that category's sites; so is a
+// copy that fails: the category would show empty and its sites would be
+// left behind under the old name. The copy is made under the bars' lock
+// with the file's names at hand, and taken back when the name could not
+// be listed.
 void COrganizeIndexDlg::RenameCategory()
 {
     if (!HasSelection())
@@ -236,26 +238,36 @@ void COrganizeIndexDlg::RenameCategory()
     CString name = oldName;
     if (!CategoryNameDialog(m_dialog, name, MessageText(kRenameCategoryTitle)))
         return;
-    if (NameTakenElsewhere(name)) {
+    if (NameTakenElsewhere(m_names, m_selection, name)) {
         ShowNotice(m_dialog, kNameExists);
         return;
     }
     CString oldPath = CollectionFilePath(m_indexFolder.Text(), oldName.Text());
     CString newPath = CollectionFilePath(m_indexFolder.Text(), name.Text());
     const bool copies = lstrcmpiA(oldPath.Text(), newPath.Text()) != 0;
-    const bool copied = copies && CopyFileA(oldPath.Text(), newPath.Text(), FALSE);
-    if (copies && !copied && FileExists(oldPath.Text())) {
-        ShowFileError(m_dialog, kCannotSaveFile);
-        return;
-    }
+    bool copied = false;
+    int refusal = 0;
     int renamed = -1;
     const EditOutcome outcome = EditIndex([&](CStringArray& names) {
         renamed = FindShownName(names, oldName.Text(), position);
         if (renamed < 0)
             return EditOutcome::kGone;
+        if (NameTakenElsewhere(names, renamed, name)) {
+            refusal = kNameExists;
+            return EditOutcome::kUnchanged;
+        }
+        copied = copies && CopyFileA(oldPath.Text(), newPath.Text(), FALSE);
+        if (copies && !copied && FileExists(oldPath.Text())) {
+            refusal = kCannotSaveFile;
+            return EditOutcome::kUnchanged;
+        }
         names[renamed] = name;
         return EditOutcome::kWritten;
     });
+    if (refusal == kNameExists)
+        ShowNotice(m_dialog, kNameExists);
+    if (refusal == kCannotSaveFile)
+        ShowFileError(m_dialog, kCannotSaveFile);
     if (outcome != EditOutcome::kWritten) {
         if (copied)
             DeleteFileA(newPath.Text());
@@ -265,10 +277,10 @@ void COrganizeIndexDlg::RenameCategory()
     Refresh();
 }
 
-bool COrganizeIndexDlg::NameTakenElsewhere(const CString& name) const
+bool COrganizeIndexDlg::NameTakenElsewhere(const CStringArray& names, int position, const CString& name)
 {
-    for (int i = 0; i < m_names.GetCount(); ++i) {
-        if (i != m_selection && lstrcmpiA(m_names[i].Text(), name.Text()) == 0)
+    for (int i = 0; i < names.GetCount(); ++i) {
+        if (i != position && lstrcmpiA(names[i].Text(), name.Text()) == 0)
             return true;
     }
     return false;

@@ -40,7 +40,8 @@ private:
     void Finish();
     template <class Change>
     EditOutcome EditIndex(Change change);
-    bool NameTakenElsewhere(const CString& name) const;
+    // Another entry than the one at position has the name, in any case.
+    static bool NameTakenElsewhere(const CStringArray& names, int position, const CString& name);
     bool HasSelection() const { return m_selection >= 0 && m_selection < m_names.GetCount(); }
 
     CString m_indexFile;

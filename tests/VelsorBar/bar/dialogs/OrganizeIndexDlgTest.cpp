@@ -385,3 +385,27 @@ TEST_F(OrganizeIndex, DeleteWhoseIndexCannotBeWrittenKeepsTheCategory)
     ASSERT_EQ(2u, ui.Boxes().size());
     EXPECT_EQ("Velsor is unable to update your index.", ui.Boxes()[1].text);
 }
+
+// Another window listed a category of the new name meanwhile: the rename
+// would copy over that category's sites and list the name twice. It is
+// refused as an existing name, checked against "index.txt" as it is.
+TEST_F(OrganizeIndex, RenameToANameListedMeanwhileIsRefused)
+{
+    const std::string meanwhile = "News\nSports\nTravel\nGames\n";
+    ui.Dialog(kTitle)
+        .Select(IDC_INDEX_LIST, 1)
+        .Do([&](HWND) {
+            install.WriteCollection(CategoryOf("Games"), { kDaily }, "Index");
+            ASSERT_TRUE(WriteFileBytes(IndexFile(), meanwhile));
+        })
+        .Press(IDC_INDEX_RENAME)
+        .Press(IDCANCEL);
+    ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "games").Press(IDOK);
+
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel", "Games" }), Lines(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ kDaily }), install.ReadCollection(CategoryOf("Games")));
+    EXPECT_EQ((std::vector<Site>{ kScores }), install.ReadCollection(CategoryOf("Sports")));
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("The category name you have entered already exists.", ui.Boxes()[0].text);
+}
