@@ -599,21 +599,41 @@ TEST_F(PreferencesCategories, RestoreWhileTheIndexIsHeldChangesNothing)
 
 // An "engines.lst" that could not be read when the sheet was built is not
 // an empty selection: Apply writes no selection over it and tells the
-// user, once.
+// user, once. A missing one is a selection of none, and Apply creates it.
 TEST_F(Preferences, SelectionUnreadableWhenTheSheetOpenedIsNeverWrittenOver)
 {
-    const std::string before = Bytes(EngineSelection());
-    FileHandle held(CreateFileA(EngineSelection().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(held);
-    ui.Sheet(kSheet)
-        .Do([&](HWND) { held.Reset(); })
-        .Page(kEngines)
-        .SelectRows(IDC_ENGINES_AVAILABLE, { 0 })
-        .Press(IDC_ENGINES_ADD)
-        .SheetButton(PSBTN_OK);
+    static const struct {
+        const char* name;
+        bool hold;  // else missing
+        int result;
+        const char* left;
+        size_t boxes;
+    } cases[] = {
+        { "held when the sheet opened", true, 0, "Zeb\nPelton\n", 1 },
+        { "missing", false, 1, "Orvik\r\n", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
+        if (!c.hold)
+            ASSERT_TRUE(DeleteFileA(EngineSelection().c_str()));
+        ui.ClearBoxes();
+        FileHandle held;
+        if (c.hold)
+            held.Attach(CreateFileA(EngineSelection().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_EQ(c.hold, static_cast<bool>(held));
+        ui.Sheet(kSheet)
+            .Do([&](HWND) { held.Reset(); })
+            .Page(kEngines)
+            .Do(Lists(kActive, {}))
+            .SelectRows(IDC_ENGINES_AVAILABLE, { 0 })
+            .Press(IDC_ENGINES_ADD)
+            .SheetButton(PSBTN_OK);
 
-    EXPECT_EQ(0, ShowPreferences(nullptr));
-    EXPECT_EQ(before, Bytes(EngineSelection()));
-    ASSERT_EQ(1u, ui.Boxes().size());
-    EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+        EXPECT_EQ(c.result, ShowPreferences(nullptr));
+        EXPECT_EQ(c.left, Bytes(EngineSelection()));
+        ASSERT_EQ(c.boxes, ui.Boxes().size());
+        if (c.boxes)
+            EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+    }
 }
