@@ -29,6 +29,20 @@ CObjectURL* SiteAt(CObjectsList& list, CMemberURL* node)
     return static_cast<CObjectURL*>(list.GetAt(node));
 }
 
+// Both lists hold the same sites (every text equal) in the same order.
+bool SameSites(CObjectsList& a, CObjectsList& b)
+{
+    CMemberURL* left = a.GetFirst();
+    CMemberURL* right = b.GetFirst();
+    for (; left != NULL && right != NULL; left = a.GetNext(left), right = b.GetNext(right)) {
+        CObjectURL* one = SiteAt(a, left);
+        CObjectURL* other = SiteAt(b, right);
+        if (one == NULL || other == NULL ? one != other : !SameSite(*one, *other))
+            return false;
+    }
+    return left == NULL && right == NULL;
+}
+
 }  // namespace
 
 CMemberURL* FindShownSite(CObjectsList& list, CObjectURL& shown, int position)
@@ -41,19 +55,6 @@ CMemberURL* FindShownSite(CObjectsList& list, CObjectURL& shown, int position)
             return node;
     }
     return NULL;
-}
-
-bool SameSites(CObjectsList& a, CObjectsList& b)
-{
-    CMemberURL* left = a.GetFirst();
-    CMemberURL* right = b.GetFirst();
-    for (; left != NULL && right != NULL; left = a.GetNext(left), right = b.GetNext(right)) {
-        CObjectURL* one = SiteAt(a, left);
-        CObjectURL* other = SiteAt(b, right);
-        if (one == NULL || other == NULL ? one != other : !SameSite(*one, *other))
-            return false;
-    }
-    return left == NULL && right == NULL;
 }
 
 CollectionFileEdit::CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL)

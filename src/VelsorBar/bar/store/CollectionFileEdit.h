@@ -38,10 +38,6 @@ struct CollectionFileContent {
 // one; NULL when there is none.
 CMemberURL* FindShownSite(CObjectsList& list, CObjectURL& shown, int position);
 
-// True when both lists hold the same sites (every text equal) in the same
-// order.
-bool SameSites(CObjectsList& a, CObjectsList& b);
-
 class CollectionFileEdit {
 public:
     // engineName and collectionURL are written when the file is missing.
