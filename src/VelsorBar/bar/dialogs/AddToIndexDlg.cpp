@@ -8,6 +8,7 @@
 #include "dialogs/LineFile.h"
 #include "dialogs/ModalDialog.h"
 #include "dialogs/Prompts.h"
+#include "store/IndexFileEdit.h"
 
 namespace {
 
@@ -20,8 +21,17 @@ CAddToIndexDlg::CAddToIndexDlg(const char* title, HWND owner, int category)
 {
 }
 
+// The categories of an Index that cannot be read now are unknown: the
+// user is told before typing anything, rather than left with a site that
+// has no category to go to.
 int CAddToIndexDlg::DoModal()
 {
+    const CString index = IndexFilePath(Installation::IndexFolder());
+    m_names.Reset();
+    if (ReadLines(index.Text(), m_names) == FileRead::kUnreadable) {
+        ReportIndexEdit(m_owner, EditOutcome::kUnreadable, index.Text());
+        return 0;
+    }
     return ShowModal(*this, IDD_ADD_TO_INDEX, m_owner);
 }
 
@@ -35,14 +45,18 @@ INT_PTR CAddToIndexDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_ADD_CATEGORIES:
-        if (HIWORD(wParam) == LBN_SELCHANGE)
+        if (HIWORD(wParam) == LBN_SELCHANGE) {
             m_selected = SelectedIndex(dialog, IDC_ADD_CATEGORIES);
+            EnableControl(dialog, IDOK, HasCategory());
+        }
         return TRUE;
     case IDC_ADD_NEW_CATEGORY:
         CreateCategory(dialog);
         return TRUE;
     case IDOK:
-        if (m_form.Accept(dialog, false))
+        // Without a category the site would have nowhere to go: the dialog
+        // stays with what the user typed.
+        if (HasCategory() && m_form.Accept(dialog, false))
             EndDialog(dialog, 1);
         return TRUE;
     case IDCANCEL:
@@ -52,32 +66,36 @@ INT_PTR CAddToIndexDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
     return FALSE;
 }
 
-// Without a readable "index.txt" the list stays empty and OK enabled.
 void CAddToIndexDlg::Start(HWND dialog)
 {
     m_form.Fill(dialog);
-    m_names.Reset();
-    if (ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), m_names))
-        ShowCategories(dialog);
+    ShowCategories(dialog);
     SetWindowTextA(dialog, m_title.Text());
 }
 
 void CAddToIndexDlg::ShowCategories(HWND dialog)
 {
     FillNameList(dialog, IDC_ADD_CATEGORIES, m_names);
-    EnableControl(dialog, IDOK, m_names.GetCount() > 0);
+    EnableControl(dialog, IDOK, HasCategory());
     SendDlgItemMessageA(dialog, IDC_ADD_CATEGORIES, LB_SETCURSEL, m_selected, 0);
 }
 
+// The name goes onto "index.txt" as it is on disk, and the list then shows
+// the file; the category's empty file is made once it is listed.
 void CAddToIndexDlg::CreateCategory(HWND dialog)
 {
     CString name;
     if (!CategoryNameDialog(dialog, name, MessageText(kCreateCategoryTitle)))
         return;
-    m_selected = m_names.Add(name);
+    IndexFileEdit edit(Installation::IndexFolder());
+    const EditOutcome outcome = edit.Append(name.Text());
+    ReportIndexEdit(dialog, outcome, edit.Path().Text());
+    if (outcome != EditOutcome::kWritten)
+        return;
     CreateEmptyFile(CollectionFilePath(Installation::IndexFolder(), name.Text()).Text());
+    m_names = edit.Names();
+    m_selected = m_names.GetCount() - 1;
     ShowCategories(dialog);
-    AppendLine(IndexFilePath(Installation::IndexFolder()).Text(), name.Text());
 }
 
 int AddToIndexDialog(const char* title, HWND owner, const char* address, const char* name, const char* description,

@@ -18,7 +18,9 @@ public:
     int GetSelectedCategory() const { return m_selected; }
     // The selected entry of the names; one blank outside the list.
     const CString& GetSelectedName() const { return m_names[m_selected]; }
-    // 1 when the user left with OK and a valid address, else 0.
+    // 1 when the user left with OK, a category chosen and a valid address,
+    // else 0. An "index.txt" that cannot be read now is told and no dialog
+    // shown.
     int DoModal();
 
     INT_PTR OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -27,6 +29,7 @@ private:
     void Start(HWND dialog);
     void ShowCategories(HWND dialog);
     void CreateCategory(HWND dialog);
+    bool HasCategory() const { return m_selected >= 0 && m_selected < m_names.GetCount(); }
 
     SiteForm m_form;
     CString m_title;
@@ -36,10 +39,11 @@ private:
 };
 
 // Shows the dialog with the given initial values (NULL keeps a field's own)
-// and category index. On OK the address, name and description as typed,
-// the chosen category's index and name go to the out values and the result
-// is 1; otherwise 0 and the out values stay as they were. A category created
-// meanwhile stays created either way.
+// and category index. OK is taken only with a category chosen: then the
+// address, name and description as typed, the chosen category's index and
+// name go to the out values and the result is 1; otherwise 0 and the out
+// values stay as they were. A category created meanwhile stays created
+// either way.
 int AddToIndexDialog(const char* title, HWND owner, const char* address, const char* name, const char* description,
                      CString& link, CString& headerTitle, CString& descriptionOut, int& category,
                      CString& categoryName);

@@ -36,7 +36,7 @@ int CCategoryNameDlg::CheckName() const
         return -1;
     if (m_name.GetLength() > kMaxNameLength)
         return -2;
-    if (m_name.FindOneOf(kForbiddenNameCharacters) >= 0)
+    if (m_name.FindOneOf(kForbiddenNameCharacters) >= 0 || IsDeviceName(m_name.Text()))
         return 0;
     if (IsBlankName(m_name.Text()))
         return -1;
@@ -48,7 +48,7 @@ int CCategoryNameDlg::IsDuplicate() const
     if (!m_duplicateCheck)
         return 0;
     CStringArray names;
-    if (!ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), names))
+    if (ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), names) != FileRead::kRead)
         return 0;
     return names.InList(m_name.Text());
 }

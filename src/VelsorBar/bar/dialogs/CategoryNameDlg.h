@@ -20,8 +20,8 @@ public:
     void SetDuplicateCheck(bool check) { m_duplicateCheck = check; }
 
     // The rules, tested in this order: -1 empty, -2 longer than 32
-    // characters, 0 holding one of \ * : / ? ' < > | ", -1 blanks only;
-    // else 1.
+    // characters, 0 holding one of \ * : / ? ' < > | " or naming a device
+    // (IsDeviceName), -1 blanks only; else 1.
     int CheckName() const;
     // 1 when the duplicate check is on and "index.txt" of the index folder
     // lists the name in any case; else 0.

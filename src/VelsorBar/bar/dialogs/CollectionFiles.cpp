@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "kit/UniqueHandle.h"
@@ -19,6 +20,22 @@ const char kForbiddenNameCharacters[] = "\\*:/?'<>|\"";
 bool IsBlankName(const char* name)
 {
     return name[strspn(name, " ")] == '\0';
+}
+
+bool IsDeviceName(const char* name)
+{
+    size_t length = strcspn(name, ".");
+    while (length > 0 && name[length - 1] == ' ')
+        --length;
+    if (length == 3) {
+        for (const char* device : { "con", "prn", "aux", "nul" }) {
+            if (_strnicmp(name, device, 3) == 0)
+                return true;
+        }
+        return false;
+    }
+    return length == 4 && (_strnicmp(name, "com", 3) == 0 || _strnicmp(name, "lpt", 3) == 0) && name[3] >= '1' &&
+           name[3] <= '9';
 }
 
 CString IndexFilePath(const char* folder)

@@ -19,6 +19,10 @@ CString CollectionFilePath(const char* folder, const char* name);
 extern const char kForbiddenNameCharacters[];
 // True for an empty name and for one of blanks only.
 bool IsBlankName(const char* name);
+// True for the name of a device ("con", "prn", "aux", "nul", "com1" to
+// "com9", "lpt1" to "lpt9") in any case, also with blanks after it or with
+// an extension: such a name opens the device, never a file.
+bool IsDeviceName(const char* name);
 
 // Appends the name of every ".vlx" file of the folder (ending in a
 // backslash), each cut at its first ".vlx", in the order found; false when

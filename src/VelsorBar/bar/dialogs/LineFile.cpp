@@ -1,61 +1,74 @@
 #include "dialogs/LineFile.h"
 
 #include <stdio.h>
-#include <string.h>
-#include <windows.h>
+
+#include <string>
 
 #include "CString.h"
 #include "kit/UniqueHandle.h"
 
 namespace {
 
-const int kLineBuffer = 500;
+// What one read of a 500-byte line buffer takes at most.
+const size_t kLinePiece = 499;
 
-bool WriteAll(FILE* file, const CStringArray& lines)
+// The bytes as text mode gives them: CR LF becomes LF, Ctrl-Z ends the file.
+std::string AsText(const std::string& bytes)
 {
-    for (int i = 0; i < lines.GetCount(); ++i) {
-        if (fprintf(file, "%s\n", lines[i].Text()) < 0)
-            return false;
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text += bytes[i];
     }
-    return true;
+    return text;
+}
+
+void AddLines(const std::string& text, CStringArray& lines)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && end - start < kLinePiece) {
+            if (text[end++] == '\n')
+                break;
+        }
+        std::string line(text, start, end - start);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        lines.Add(line.c_str());
+        start = end;
+    }
 }
 
 }  // namespace
 
-bool ReadLines(const char* path, CStringArray& lines)
+FileRead ReadLines(const char* path, CStringArray& lines)
 {
-    StdFile file(fopen(path, "rt"));
-    if (!file)
-        return false;
-    char line[kLineBuffer];
-    while (fgets(line, sizeof line, file.Get())) {
-        char* feed = strchr(line, '\n');
-        if (feed)
-            *feed = 0;
-        lines.Add(line);
+    try {
+        std::string bytes;
+        const FileRead read = ReadWholeFile(path, bytes);
+        if (read == FileRead::kRead)
+            AddLines(AsText(bytes), lines);
+        return read;
+    } catch (...) {
+        return FileRead::kUnreadable;
     }
-    return true;
 }
 
 bool WriteLines(const char* path, const CStringArray& lines)
 {
-    CString temporary;
-    temporary.Format("%s.tmp", path);
-    FILE* file = fopen(temporary.Text(), "wt");
-    if (!file)
+    try {
+        std::string text;
+        for (int i = 0; i < lines.GetCount(); ++i) {
+            text += lines[i].Text();
+            text += "\r\n";
+        }
+        return WriteReplacing(path, text.data(), static_cast<DWORD>(text.size()));
+    } catch (...) {
         return false;
-    bool written = WriteAll(file, lines);
-    written = fclose(file) == 0 && written;
-    written = written && MoveFileExA(temporary.Text(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!written)
-        DeleteFileA(temporary.Text());
-    return written;
-}
-
-bool AppendLine(const char* path, const char* line)
-{
-    StdFile file(fopen(path, "at"));
-    return file && fprintf(file.Get(), "%s\n", line) >= 0;
+    }
 }
 
 bool CreateEmptyFile(const char* path)

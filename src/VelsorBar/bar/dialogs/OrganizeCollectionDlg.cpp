@@ -9,7 +9,6 @@
 #include "res/DialogIds.h"
 #include "Db.h"
 #include "ObjectURL.h"
-#include "ParseCollection.h"
 #include "controller/Installation.h"
 #include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
@@ -18,6 +17,7 @@
 #include "dialogs/Prompts.h"
 #include "dialogs/SelectCategoryDlg.h"
 #include "dialogs/SiteForm.h"
+#include "store/CollectionFileEdit.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, con
     CString engineName;
     CString collectionURL;
     CDb(Installation::ProgramVersion()).Load(m_path.Text(), m_sites, engineName, collectionURL);
+    m_read = m_sites;
 }
 
 int COrganizeCollectionDlg::DoModal()
@@ -211,14 +212,13 @@ void COrganizeCollectionDlg::MoveToCategory()
     // be written back into it and then dropped here, and OK would lose it.
     if (lstrcmpiA(target.Text(), m_path.Text()) == 0)
         return;
-    CObjectURL* moved = new CObjectURL(site->GetLink(), site->GetHeaderTitle(), site->GetLink(),
-                                       site->GetDescription(), CString());
-    CParseCollection other("Index", eSaved);
-    other.Load(target.Text(), Installation::ProgramVersion());
-    other.GetMembers().AddTail(moved);
-    // When the other category could not be written (the user has been told)
-    // the site stays here, so that OK cannot lose it.
-    if (!other.Save(target.Text(), Installation::ProgramVersion()))
+    CObjectURL moved(site->GetLink(), site->GetHeaderTitle(), site->GetLink(), site->GetDescription(), CString());
+    CollectionFileEdit other(target.Text(), "Index", "");
+    const EditOutcome outcome = other.Append(moved);
+    // When the other category could not be read or written the user is
+    // told and the site stays here, so that OK cannot lose it.
+    ReportEdit(m_dialog, outcome, target.Text());
+    if (outcome != EditOutcome::kWritten)
         return;
     DeleteSite(false);
 }
@@ -236,11 +236,29 @@ void COrganizeCollectionDlg::Finish()
             return;
         }
     }
-    // A file that cannot be written has been reported by the writer; the
-    // dialog stays open so that the user's changes are not lost.
-    if (!CDb(Installation::ProgramVersion()).Save(m_path.Text(), m_sites, m_collectionName.Text(), ""))
+    CollectionFileEdit edit(m_path.Text(), m_collectionName.Text(), "");
+    const EditOutcome outcome = edit.ReplaceAll(m_read, m_sites, m_collectionName.Text(), "");
+    if (outcome == EditOutcome::kWritten) {
+        EndDialog(m_dialog, 1);
         return;
-    EndDialog(m_dialog, 1);
+    }
+    // The file changed since it was read: the list shows it as it is now
+    // and the user makes the change again. A file that cannot be read or
+    // written now keeps the user's list for another OK.
+    if (outcome == EditOutcome::kChanged)
+        ShowFileAsItIs(edit.Items());
+    ReportEdit(m_dialog, outcome, m_path.Text());
+}
+
+void COrganizeCollectionDlg::ShowFileAsItIs(CObjectsList& sites)
+{
+    // Assigning a list appends to it.
+    m_sites.Empty();
+    m_sites = sites;
+    m_read.Empty();
+    m_read = sites;
+    MakeCurrent(0);
+    Refresh();
 }
 
 bool COrganizeCollectionDlg::IsIndexCategory() const

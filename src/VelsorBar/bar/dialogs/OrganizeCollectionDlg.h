@@ -1,7 +1,9 @@
 // The collection organiser: shows the sites of one collection file (the
 // Homepage, or a Visual Index category) as a numbered list to reorder, add
 // to, edit and delete, and for a category to move a site into another one.
-// It works on its own copy of the sites and writes the file on OK only.
+// It works on its own copy of the sites and writes the file on OK only, and
+// then only when the file still holds what was read: a list made from an
+// older file is never written over a newer one.
 #pragma once
 
 #include <windows.h>
@@ -34,6 +36,7 @@ private:
     void DeleteSite(bool ask);
     void MoveToCategory();
     void Finish();
+    void ShowFileAsItIs(CObjectsList& sites);
     bool IsIndexCategory() const;
     CString OwnCategoryName() const;
 
@@ -43,6 +46,9 @@ private:
     CString m_collectionName;
     CString m_title;
     CObjectsList m_sites;
+    // The sites as the file held them when last read (none when it could
+    // not be read): what OK expects to replace.
+    CObjectsList m_read;
     int m_position;
     CMemberURL* m_current;
 };

@@ -13,6 +13,7 @@
 #include "dialogs/ModalDialog.h"
 #include "dialogs/OrganizeCollectionDlg.h"
 #include "dialogs/Prompts.h"
+#include "store/IndexFileEdit.h"
 
 namespace {
 
@@ -33,25 +34,26 @@ bool FileExists(const char* path)
 
 COrganizeIndexDlg::COrganizeIndexDlg(const char* indexFolder, HWND owner)
     : m_indexFile(IndexFilePath(indexFolder)), m_indexFolder(indexFolder), m_selection(0), m_owner(owner),
-      m_dialog(NULL)
+      m_dialog(NULL), m_readState(FileRead::kMissing)
 {
     ReadIndexFile();
 }
 
 int COrganizeIndexDlg::DoModal()
 {
+    if (m_readState == FileRead::kUnreadable) {
+        ReportIndexEdit(m_owner, EditOutcome::kUnreadable, m_indexFile.Text());
+        return 0;
+    }
     return ShowModal(*this, IDD_ORGANIZE_INDEX, m_owner);
 }
 
 int COrganizeIndexDlg::ReadIndexFile()
 {
     m_names.Reset();
-    return ReadLines(m_indexFile.Text(), m_names) ? 1 : 0;
-}
-
-int COrganizeIndexDlg::WriteIndexFile()
-{
-    return WriteLines(m_indexFile.Text(), m_names) ? 1 : 0;
+    m_readState = ReadLines(m_indexFile.Text(), m_names);
+    m_read = m_names;
+    return m_readState == FileRead::kRead ? 1 : 0;
 }
 
 INT_PTR COrganizeIndexDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -89,8 +91,7 @@ INT_PTR COrganizeIndexDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, L
         RenameCategory();
         return TRUE;
     case IDOK:
-        WriteIndexFile();
-        EndDialog(dialog, 1);
+        Finish();
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, 0);
@@ -129,14 +130,59 @@ void COrganizeIndexDlg::Swap(int first, int second)
     Refresh();
 }
 
+// One change to "index.txt" as it is on disk. While the file still holds
+// the names as last read, the change goes onto the order shown here (a
+// reorder not yet written goes with it); otherwise onto the file's own.
+// The names then are the file's as written, or as it now is when the change
+// could not be made there; the user is told why not.
+template <class Change>
+EditOutcome COrganizeIndexDlg::EditIndex(Change change)
+{
+    IndexFileEdit edit(m_indexFolder.Text());
+    const EditOutcome outcome = edit.Apply([&](CStringArray& names) {
+        if (SameNames(names, m_read))
+            names = m_names;
+        return change(names);
+    });
+    if (outcome == EditOutcome::kWritten || outcome == EditOutcome::kGone || outcome == EditOutcome::kChanged) {
+        m_names = edit.Names();
+        m_read = m_names;
+    }
+    if (outcome == EditOutcome::kGone || outcome == EditOutcome::kChanged) {
+        m_selection = 0;
+        Refresh();
+        ReportIndexEdit(m_dialog, EditOutcome::kChanged, m_indexFile.Text());
+        return outcome;
+    }
+    ReportIndexEdit(m_dialog, outcome, m_indexFile.Text());
+    return outcome;
+}
+
+// The whole order shown is written, unless another window changed the
+// file meanwhile: the list then shows the file and the dialog stays.
+void COrganizeIndexDlg::Finish()
+{
+    const EditOutcome outcome = EditIndex([this](CStringArray& names) {
+        return SameNames(names, m_names) ? EditOutcome::kWritten : EditOutcome::kChanged;
+    });
+    if (outcome == EditOutcome::kWritten)
+        EndDialog(m_dialog, 1);
+}
+
+// The name is listed first; its empty file is made once it is.
 void COrganizeIndexDlg::CreateCategory()
 {
     CString name;
     if (!CategoryNameDialog(m_dialog, name, MessageText(kCreateCategoryTitle)))
         return;
-    m_selection = m_names.Add(name);
+    const EditOutcome outcome = EditIndex([&name](CStringArray& names) {
+        names.Add(name);
+        return EditOutcome::kWritten;
+    });
+    if (outcome != EditOutcome::kWritten)
+        return;
+    m_selection = m_names.GetCount() - 1;
     CreateEmptyFile(CollectionFilePath(m_indexFolder.Text(), name.Text()).Text());
-    WriteIndexFile();
     Refresh();
 }
 
@@ -152,49 +198,89 @@ void COrganizeIndexDlg::EditCategory()
     organizer.DoModal();
 }
 
+// "index.txt" is written first; the category's file goes only once the
+// Index no longer lists it, so a failed write leaves a category whole.
 void COrganizeIndexDlg::DeleteCategory()
 {
     if (!Confirmed(m_dialog, kConfirmDeleteCategory, kConfirmDeleteCaption) || !HasSelection())
         return;
-    CString path = CollectionFilePath(m_indexFolder.Text(), m_names[m_selection].Text());
-    m_selection = m_names.Remove(m_selection);
-    DeleteFileA(path.Text());
-    WriteIndexFile();
+    const CString name = m_names[m_selection];
+    const int position = m_selection;
+    int removed = -1;
+    const EditOutcome outcome = EditIndex([&](CStringArray& names) {
+        removed = FindShownName(names, name.Text(), position);
+        if (removed < 0)
+            return EditOutcome::kGone;
+        names.Remove(removed);
+        return EditOutcome::kWritten;
+    });
+    if (outcome != EditOutcome::kWritten)
+        return;
+    DeleteFileA(CollectionFilePath(m_indexFolder.Text(), name.Text()).Text());
+    m_selection = removed < m_names.GetCount() ? removed : m_names.GetCount() - 1;
     Refresh();
 }
 
 // The category's file is copied to the new name (the old file stays);
 // names differing only in case share one file. A name another category
-// already has is refused, since the copy would replace that category's
-// sites, and so is a copy that fails: the category would show empty and
-// its sites would be left behind under the old name.
+// already has, on the list shown or in "index.txt" as it is now, is
+// refused, since the copy would replace that category's sites; so is a
+// copy that fails: the category would show empty and its sites would be
+// left behind under the old name. The copy is made under the bars' lock
+// with the file's names at hand, and taken back when the name could not
+// be listed.
 void COrganizeIndexDlg::RenameCategory()
 {
     if (!HasSelection())
         return;
-    CString name = m_names[m_selection];
+    const CString oldName = m_names[m_selection];
+    const int position = m_selection;
+    CString name = oldName;
     if (!CategoryNameDialog(m_dialog, name, MessageText(kRenameCategoryTitle)))
         return;
-    if (NameTakenElsewhere(name)) {
+    if (NameTakenElsewhere(m_names, m_selection, name)) {
         ShowNotice(m_dialog, kNameExists);
         return;
     }
-    CString oldPath = CollectionFilePath(m_indexFolder.Text(), m_names[m_selection].Text());
+    CString oldPath = CollectionFilePath(m_indexFolder.Text(), oldName.Text());
     CString newPath = CollectionFilePath(m_indexFolder.Text(), name.Text());
-    if (lstrcmpiA(oldPath.Text(), newPath.Text()) != 0 && !CopyFileA(oldPath.Text(), newPath.Text(), FALSE) &&
-        FileExists(oldPath.Text())) {
+    const bool copies = lstrcmpiA(oldPath.Text(), newPath.Text()) != 0;
+    bool copied = false;
+    int refusal = 0;
+    int renamed = -1;
+    const EditOutcome outcome = EditIndex([&](CStringArray& names) {
+        renamed = FindShownName(names, oldName.Text(), position);
+        if (renamed < 0)
+            return EditOutcome::kGone;
+        if (NameTakenElsewhere(names, renamed, name)) {
+            refusal = kNameExists;
+            return EditOutcome::kUnchanged;
+        }
+        copied = copies && CopyFileA(oldPath.Text(), newPath.Text(), FALSE);
+        if (copies && !copied && FileExists(oldPath.Text())) {
+            refusal = kCannotSaveFile;
+            return EditOutcome::kUnchanged;
+        }
+        names[renamed] = name;
+        return EditOutcome::kWritten;
+    });
+    if (refusal == kNameExists)
+        ShowNotice(m_dialog, kNameExists);
+    if (refusal == kCannotSaveFile)
         ShowFileError(m_dialog, kCannotSaveFile);
+    if (outcome != EditOutcome::kWritten) {
+        if (copied)
+            DeleteFileA(newPath.Text());
         return;
     }
-    m_names[m_selection] = name;
-    WriteIndexFile();
+    m_selection = renamed;
     Refresh();
 }
 
-bool COrganizeIndexDlg::NameTakenElsewhere(const CString& name) const
+bool COrganizeIndexDlg::NameTakenElsewhere(const CStringArray& names, int position, const CString& name)
 {
-    for (int i = 0; i < m_names.GetCount(); ++i) {
-        if (i != m_selection && lstrcmpiA(m_names[i].Text(), name.Text()) == 0)
+    for (int i = 0; i < names.GetCount(); ++i) {
+        if (i != position && lstrcmpiA(names[i].Text(), name.Text()) == 0)
             return true;
     }
     return false;

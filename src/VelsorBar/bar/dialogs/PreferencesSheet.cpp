@@ -10,6 +10,7 @@
 #include "dialogs/Prompts.h"
 #include "dialogs/PropertyPage.h"
 #include "res/DialogIds.h"
+#include "store/CollectionFileEdit.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ const struct {
 }  // namespace
 
 CPreferencesSheet::CPreferencesSheet(HWND owner)
-    : m_owner(owner), m_changed(0), m_enginesTouched(0), m_autoUpdate(0), m_mode(1), m_result(0)
+    : m_owner(owner), m_changed(0), m_enginesTouched(0), m_autoUpdate(0), m_mode(1), m_result(0),
+      m_selectionUnreadable(false)
 {
     CSettings* settings = CSettings::Instance();
     if (settings) {
@@ -42,6 +44,8 @@ CPreferencesSheet::CPreferencesSheet(HWND owner)
         m_autoUpdate = settings->GetAutoUpdate();
     }
     m_engines.Load(Installation::File(kEngineFile).Text());
+    CStringArray selection;
+    m_selectionUnreadable = ReadLines(Installation::File(kSelectionFile).Text(), selection) == FileRead::kUnreadable;
 }
 
 int CPreferencesSheet::DoModal()
@@ -98,6 +102,13 @@ void CPreferencesSheet::Apply()
     }
     if (!m_changed || !m_enginesTouched || m_selected.GetCount() < 1)
         return;
+    // The selection shown did not come from the user's file, which could
+    // not be read: nothing is written over it, and the user is told once.
+    if (m_selectionUnreadable) {
+        m_enginesTouched = 0;
+        ReportEdit(m_owner, EditOutcome::kUnreadable, Installation::File(kSelectionFile).Text());
+        return;
+    }
     if (!WriteEngineSelection())
         return;
     m_enginesTouched = 0;

@@ -25,7 +25,8 @@ public:
     // for each of them that was shown. Writes "Mode" and "Auto"; then, when
     // a page reported a change and the engine selection was touched since
     // the last write, writes the selected engines, sorted, to
-    // "engines.lst".
+    // "engines.lst" (never over one that could not be read when the sheet
+    // was built: the user is told instead).
     void Apply();
     // Copies stock categories over the Index and adds those the Index lacks
     // to "index.txt": the entries selected in the Categories page's list
@@ -51,7 +52,6 @@ private:
     CStringArray m_selected;
     CStringArray m_available;
     CStringArray m_stockNames;
-    CStringArray m_indexNames;
     HWND m_owner;
     int m_changed;
     int m_enginesTouched;
@@ -59,6 +59,8 @@ private:
     int m_mode;
     CEngineList m_engines;
     int m_result;
+    // "engines.lst" existed but could not be read when the sheet was built.
+    bool m_selectionUnreadable;
 };
 
 // Shows the Preferences sheet for the owner; 1 when "engines.lst" was

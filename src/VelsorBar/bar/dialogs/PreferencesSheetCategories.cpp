@@ -6,15 +6,14 @@
 #include "controller/Installation.h"
 #include "dialogs/CollectionFiles.h"
 #include "dialogs/DialogControls.h"
-#include "dialogs/LineFile.h"
 #include "dialogs/Prompts.h"
+#include "store/IndexFileEdit.h"
 #include "res/DialogIds.h"
 
 namespace {
 
 const int kRestoreCategoryCaption = 7;
 const int kConfirmRestore = 64;
-const int kCannotUpdateIndex = 65;
 const int kConfirmRestoreAll = 73;
 const int kRestoreAllCaption = 74;
 
@@ -61,12 +60,14 @@ void CPreferencesSheet::StartCategories(HWND page)
     m_stockNames.SortList();
     FillNameList(page, IDC_STOCK_LIST, m_stockNames);
     EnableControl(page, IDC_STOCK_RESTORE, false);
-    ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), m_indexNames);
 }
 
 // A stock file that cannot be copied is passed over. Names the Index
-// lacks (in any case) are added at its end, and "index.txt" is written
-// beside the old one and put in its place, so a failure leaves it whole.
+// lacks (in any case) are added at the end of "index.txt" as it is on
+// disk, which is written beside the old one and put in its place, so a
+// failure leaves it whole. Nothing is copied unless "index.txt" could be
+// read: an Index that cannot be read now is not replaced by the restored
+// names alone, and no category's sites are overridden meanwhile.
 void CPreferencesSheet::RestoreCategories(HWND page, int selectedOnly)
 {
     CStringArray names;
@@ -79,16 +80,19 @@ void CPreferencesSheet::RestoreCategories(HWND page, int selectedOnly)
     }
     const char* indexFolder = Installation::IndexFolder();
     CString stockFolder = StockFolder();
-    bool grew = false;
-    for (int i = 0; i < names.GetCount(); ++i) {
-        const char* name = names[i].Text();
-        CopyFileA(CollectionFilePath(stockFolder.Text(), name).Text(), CollectionFilePath(indexFolder, name).Text(),
-                  FALSE);
-        if (!m_indexNames.InList(name)) {
-            m_indexNames.Add(name);
-            grew = true;
+    IndexFileEdit edit(indexFolder);
+    const EditOutcome outcome = edit.Apply([&](CStringArray& listed) {
+        bool grew = false;
+        for (int i = 0; i < names.GetCount(); ++i) {
+            const char* name = names[i].Text();
+            CopyFileA(CollectionFilePath(stockFolder.Text(), name).Text(), CollectionFilePath(indexFolder, name).Text(),
+                      FALSE);
+            if (!listed.InList(name)) {
+                listed.Add(name);
+                grew = true;
+            }
         }
-    }
-    if (grew && !WriteLines(IndexFilePath(indexFolder).Text(), m_indexNames))
-        ShowNotice(page, kCannotUpdateIndex);
+        return grew ? EditOutcome::kWritten : EditOutcome::kUnchanged;
+    });
+    ReportIndexEdit(page, outcome, edit.Path().Text());
 }

@@ -41,7 +41,7 @@ int ValidateFileName(const char* text)
 {
     if (!text || !*text)
         return -1;
-    if (strpbrk(text, kForbiddenNameCharacters))
+    if (strpbrk(text, kForbiddenNameCharacters) || IsDeviceName(text))
         return 0;
     return IsBlankName(text) ? -1 : 1;
 }

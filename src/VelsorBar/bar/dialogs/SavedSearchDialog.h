@@ -41,5 +41,6 @@ private:
 };
 
 // The rule for a saved search's name: -1 for NULL, empty or blanks-only
-// text; 0 when it holds one of \ * : / ? ' < > | " (tested first); else 1.
+// text; 0 when it holds one of \ * : / ? ' < > | " or names a device
+// (IsDeviceName) (tested first); else 1.
 int ValidateFileName(const char* text);

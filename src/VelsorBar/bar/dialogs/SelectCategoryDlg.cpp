@@ -22,7 +22,7 @@ int CSelectCategoryDlg::DoModal()
 void CSelectCategoryDlg::Start(HWND dialog)
 {
     CStringArray lines;
-    if (!ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), lines))
+    if (ReadLines(IndexFilePath(Installation::IndexFolder()).Text(), lines) != FileRead::kRead)
         return;
     for (int i = 0; i < lines.GetCount(); ++i) {
         if (!m_exclude || strcmp(lines[i].Text(), m_excluded.Text()) != 0)

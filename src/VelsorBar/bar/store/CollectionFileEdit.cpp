@@ -10,7 +10,7 @@
 
 namespace {
 
-enum { kMsgErrorCaption = 8, kMsgCannotSave = 76, kMsgFileUnreadable = 110 };
+enum { kMsgErrorCaption = 8, kMsgCannotSave = 76, kMsgFileUnreadable = 110, kMsgListChanged = 111 };
 
 bool SameText(const CString& a, const CString& b)
 {
@@ -27,6 +27,20 @@ bool SameSite(CObjectURL& a, CObjectURL& b)
 CObjectURL* SiteAt(CObjectsList& list, CMemberURL* node)
 {
     return static_cast<CObjectURL*>(list.GetAt(node));
+}
+
+// Both lists hold the same sites (every text equal) in the same order.
+bool SameSites(CObjectsList& a, CObjectsList& b)
+{
+    CMemberURL* left = a.GetFirst();
+    CMemberURL* right = b.GetFirst();
+    for (; left != NULL && right != NULL; left = a.GetNext(left), right = b.GetNext(right)) {
+        CObjectURL* one = SiteAt(a, left);
+        CObjectURL* other = SiteAt(b, right);
+        if (one == NULL || other == NULL ? one != other : !SameSite(*one, *other))
+            return false;
+    }
+    return left == NULL && right == NULL;
 }
 
 }  // namespace
@@ -67,8 +81,9 @@ EditOutcome CollectionFileEdit::Apply(Change change)
             m_content.engineName = engineName;
         m_content.collectionURL = collectionURL;
     }
-    if (!change(m_content.items))
-        return EditOutcome::kGone;
+    const EditOutcome outcome = change(m_content);
+    if (outcome != EditOutcome::kWritten)
+        return outcome;
     const int written = CDb(Installation::ProgramVersion())
                             .Write(m_path.Text(), m_content.items, m_content.engineName.Text(),
                                    m_content.collectionURL.Text());
@@ -77,36 +92,51 @@ EditOutcome CollectionFileEdit::Apply(Change change)
 
 EditOutcome CollectionFileEdit::Append(const CObjectURL& site)
 {
-    return Apply([&site](CObjectsList& items) {
-        items.AddTail(new CObjectURL(site));
-        return true;
+    return Apply([&site](CollectionFileContent& content) {
+        content.items.AddTail(new CObjectURL(site));
+        return EditOutcome::kWritten;
     });
 }
 
 EditOutcome CollectionFileEdit::Remove(CObjectURL& shown, int position)
 {
-    return Apply([&shown, position](CObjectsList& items) {
-        CMemberURL* node = FindShownSite(items, shown, position);
+    return Apply([&shown, position](CollectionFileContent& content) {
+        CMemberURL* node = FindShownSite(content.items, shown, position);
         if (node == NULL)
-            return false;
-        items.Remove(node);
-        return true;
+            return EditOutcome::kGone;
+        content.items.Remove(node);
+        return EditOutcome::kWritten;
     });
 }
 
 EditOutcome CollectionFileEdit::Replace(CObjectURL& shown, int position, const CString& address, const CString& name,
                                         const CString& description)
 {
-    return Apply([&](CObjectsList& items) {
-        CMemberURL* node = FindShownSite(items, shown, position);
+    return Apply([&](CollectionFileContent& content) {
+        CMemberURL* node = FindShownSite(content.items, shown, position);
         if (node == NULL)
-            return false;
-        CObjectURL* site = SiteAt(items, node);
+            return EditOutcome::kGone;
+        CObjectURL* site = SiteAt(content.items, node);
         site->SetHeaderTitle(name);
         site->SetDescription(description);
         site->SetLink(address);
         site->SetURL(address);
-        return true;
+        return EditOutcome::kWritten;
+    });
+}
+
+EditOutcome CollectionFileEdit::ReplaceAll(CObjectsList& read, CObjectsList& sites, const char* engineName,
+                                           const char* collectionURL)
+{
+    return Apply([&](CollectionFileContent& content) {
+        if (!SameSites(content.items, read))
+            return EditOutcome::kChanged;
+        // Assigning a list appends to it.
+        content.items.Empty();
+        content.items = sites;
+        content.engineName = engineName;
+        content.collectionURL = collectionURL;
+        return EditOutcome::kWritten;
     });
 }
 
@@ -114,6 +144,10 @@ void ReportEdit(HWND owner, EditOutcome outcome, const char* path)
 {
     if (outcome == EditOutcome::kNotWritten) {
         ShowFileError(owner, kMsgCannotSave);
+        return;
+    }
+    if (outcome == EditOutcome::kChanged) {
+        ShowNotice(owner, kMsgListChanged);
         return;
     }
     if (outcome != EditOutcome::kUnreadable && outcome != EditOutcome::kBusy)

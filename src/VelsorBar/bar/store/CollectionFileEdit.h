@@ -21,6 +21,8 @@ enum class EditOutcome {
     kUnreadable,  // the file exists but cannot be read now: nothing written over it
     kNotWritten,  // the file could not be written: the previous one stays whole
     kBusy,        // another bar kept the lock: nothing read or written
+    kChanged,     // the file is no longer what the whole list was made from: nothing written
+    kUnchanged,   // nothing needed changing: nothing written
 };
 
 // A collection file as read afresh: its items, engine name and address. A
@@ -49,6 +51,10 @@ public:
     // name and the description.
     EditOutcome Replace(CObjectURL& shown, int position, const CString& address, const CString& name,
                         const CString& description);
+    // The whole list written in place of the file's, with the engine name
+    // and address given, when the file still holds the sites read (none when
+    // it was missing or unreadable then); otherwise kChanged.
+    EditOutcome ReplaceAll(CObjectsList& read, CObjectsList& sites, const char* engineName, const char* collectionURL);
 
     // The collection as written (or, when nothing was written, as last
     // read); empty when it could not be read.
@@ -64,6 +70,7 @@ private:
 };
 
 // Tells the user why a change was not made, owned by owner: an unreadable
-// file or a busy lock (the file cannot be read now), a failed write
-// (unable to save). Nothing for kWritten and kGone.
+// file or a busy lock (the file cannot be read now), a file changed since
+// its list was read (the list now shows it as it is), a failed write
+// (unable to save). Nothing for kWritten, kGone and kUnchanged.
 void ReportEdit(HWND owner, EditOutcome outcome, const char* path);

@@ -338,14 +338,14 @@ TEST_F(Editing, CancelledAddToIndexStillRereadsTheCategories)
     }
 }
 
-// The dialog made a category but could not list it in "index.txt": the
-// site is written nowhere (least of all to "(null).vlx") and the user is
-// told.
-TEST_F(Editing, CategoryTheIndexDoesNotListGetsNothingWritten)
+// "index.txt" is held by another program while a category is made in the
+// dialog: the user is told it cannot be read now, and no category is made
+// (neither its line nor its file); the dialog stays with its categories,
+// and nothing is written anywhere (least of all to "(null).vlx").
+TEST_F(Editing, CategoryThatCannotBeListedIsNotMade)
 {
     CCollectionManager manager;
     ShowSearch(manager);
-    // "index.txt" is held open by another while the category is made.
     const std::string index = install.File("db\\index\\index.txt");
     FileHandle held;
     ui.Dialog(kAddToIndex)
@@ -356,19 +356,20 @@ TEST_F(Editing, CategoryTheIndexDoesNotListGetsNothingWritten)
         .Press(IDC_ADD_NEW_CATEGORY)
         .Do([&](HWND dialog) {
             held.Reset();
-            EXPECT_EQ(3, SelectedRow(dialog, IDC_ADD_CATEGORIES));
+            EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), ListRows(dialog, IDC_ADD_CATEGORIES));
+            EXPECT_EQ(0, SelectedRow(dialog, IDC_ADD_CATEGORIES));
         })
-        .Press(IDOK);
+        .Press(IDCANCEL);
     ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
 
     EXPECT_EQ(0, manager.AddItemToIndex(manager.GetMode(), 0));
 
     EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), IndexLines());
     EXPECT_FALSE(FileExists(install.File("db\\index\\(null).vlx")));
-    std::string bytes = "unread";
-    EXPECT_TRUE(ReadFileBytes(install.File("db\\index\\Cars.vlx"), &bytes));
-    EXPECT_EQ("", bytes);
-    EXPECT_EQ((std::vector<std::string>{ "Velsor Error: Velsor is unable to update your index." }), BoxTexts());
+    EXPECT_FALSE(FileExists(install.File("db\\index\\Cars.vlx")));
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find(kCannotRead)) << boxes[0];
     EXPECT_EQ(DefaultNews(), install.ReadCollection("db\\index\\News.vlx"));
 }
 
@@ -963,4 +964,74 @@ TEST_F(Editing, TwoBarsInTwoProcesses)
     expected.push_back(Added("From A", "http://www.a.example/", ""));
     EXPECT_EQ(expected, install.ReadCollection(kHomepage));
     EXPECT_EQ(5, manager.GetCollection(CCollectionManager::kHomepage)->GetCount());
+}
+
+// Two bars: while bar A's Homepage organiser is open, bar B adds a site.
+// A's OK finds the file changed and writes nothing over it; the organiser
+// then shows the file as it is, and its next OK keeps B's site.
+TEST_F(Editing, OrganizerOkKeepsASiteAnotherBarAddedMeanwhile)
+{
+    const Site fromB = Added("From B", "http://www.b.example/", "");
+    std::vector<Site> expected = DefaultHomepage();
+    expected.push_back(fromB);
+    CCollectionManager a;
+    CCollectionManager b;
+    a.SetModeHomepage();
+    b.SetModeHomepage();
+    ui.AnswerBoxes({ IDYES });
+    ui.Dialog("Organize Homepage Collection")
+        .Press(IDC_ORGANIZE_DELETE)
+        .Do([&](HWND) { EXPECT_EQ(1, b.AddSite(fromB.link.c_str(), fromB.headerTitle.c_str())); })
+        .Press(IDOK)
+        .Do([&](HWND dialog) {
+            EXPECT_EQ(4u, ListRows(dialog, IDC_ORGANIZE_LIST).size());
+            EXPECT_EQ(expected, install.ReadCollection(kHomepage));
+        })
+        .Press(IDOK);
+    ui.Dialog(kAddToHomepage).Press(IDOK);
+
+    EXPECT_EQ(1, a.OrganizeHomepage(nullptr));
+
+    EXPECT_EQ(expected, install.ReadCollection(kHomepage));
+    EXPECT_EQ(4, a.GetCollection(CCollectionManager::kHomepage)->GetCount());
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(0u, boxes[1].find("Notice: This list was changed in another Velsor window")) << boxes[1];
+}
+
+// Two bars: while bar A's Organize Index is open with a reorder not yet
+// written, bar B makes a category in Add to Index and puts a site in it.
+// A's OK finds "index.txt" changed and writes nothing over it; its list
+// shows the file, and the next OK keeps B's category and its site.
+TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
+{
+    const std::vector<std::string> withCars = { "News", "Sports", "Travel", "Cars" };
+    CCollectionManager a;
+    CCollectionManager b;
+    a.SelectCategory(0);
+    ShowSearch(b);
+    ui.Dialog("Organize Index")
+        .Select(IDC_INDEX_LIST, 2)
+        .Arrow(IDC_INDEX_ARROWS, -1)
+        .Do([&](HWND) { EXPECT_EQ(1, b.AddItemToIndex(0)); })
+        .Press(IDOK)
+        .Do([&](HWND dialog) {
+            EXPECT_EQ(withCars, ListRows(dialog, IDC_INDEX_LIST));
+            EXPECT_EQ(withCars, IndexLines());
+        })
+        .Press(IDOK);
+    ui.Dialog(kAddToIndex).Press(IDC_ADD_NEW_CATEGORY).Press(IDOK);
+    ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
+
+    EXPECT_EQ(1, a.OrganizeIndex(nullptr));
+
+    EXPECT_EQ(withCars, IndexLines());
+    EXPECT_EQ(1u, install.ReadCollection("db\\index\\Cars.vlx").size());
+    MenuHandle menu(CreatePopupMenu());
+    a.FillCategoryMenu(menu.Get(), MF_STRING, 700);
+    EXPECT_EQ((std::vector<std::string>{ "News 700 checked", "Sports 701", "Travel 702", "Cars 703" }),
+              MenuEntries(menu.Get()));
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Notice: This list was changed in another Velsor window")) << boxes[0];
 }

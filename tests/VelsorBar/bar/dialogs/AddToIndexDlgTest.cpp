@@ -9,6 +9,7 @@
 #include "DialogFixture.h"
 #include "res/DialogIds.h"
 #include "dialogs/AddToIndexDlg.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -111,46 +112,116 @@ TEST_F(AddToIndex, CreateNewCategoryMakesItAtOnce)
     }
 }
 
-// Without categories OK is disabled until one is created; without a
-// readable "index.txt" the list stays empty and OK enabled, and OK gives
-// the starting index with a blank name.
-TEST_F(AddToIndex, EmptyOrMissingIndex)
+// Without a category to choose (an empty or a missing "index.txt") OK is
+// disabled and refused: the site typed would have nowhere to go. Once a
+// category is created it is chosen and OK takes it.
+TEST_F(AddToIndex, EmptyOrMissingIndexTakesNoOkUntilACategoryExists)
 {
-    ASSERT_TRUE(WriteFileBytes(IndexFile(), ""));
-    ui.Dialog(kTitle)
-        .Do([](HWND dialog) { EXPECT_FALSE(IsEnabled(dialog, IDOK)); })
-        .Press(IDC_ADD_NEW_CATEGORY)
-        .Do([](HWND dialog) {
-            EXPECT_TRUE(IsEnabled(dialog, IDOK));
-            EXPECT_EQ(0, SelectedRow(dialog, IDC_ADD_CATEGORIES));
-        })
-        .Press(IDOK);
-    ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "First").Press(IDOK);
+    static const struct {
+        const char* name;
+        bool missing;
+    } cases[] = { { "empty", false }, { "missing", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(IndexFile(), ""));
+        if (c.missing)
+            ASSERT_TRUE(DeleteFileA(IndexFile().c_str()));
+        ui.ClearBoxes();
+        bool stayed = false;
+        ui.Dialog(kTitle)
+            .Do([](HWND dialog) {
+                EXPECT_TRUE(ListRows(dialog, IDC_ADD_CATEGORIES).empty());
+                EXPECT_FALSE(IsEnabled(dialog, IDOK));
+            })
+            .SetText(IDC_SITE_NAME, "Typed")
+            .Press(IDOK)
+            .Do([&](HWND dialog) {
+                stayed = true;
+                EXPECT_EQ("Typed", ShownText(dialog, IDC_SITE_NAME));
+            })
+            .Press(IDC_ADD_NEW_CATEGORY)
+            .Do([](HWND dialog) {
+                EXPECT_TRUE(IsEnabled(dialog, IDOK));
+                EXPECT_EQ(0, SelectedRow(dialog, IDC_ADD_CATEGORIES));
+            })
+            .Press(IDOK);
+        ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "First").Press(IDOK);
 
-    EXPECT_EQ(1, Run(0));
-    EXPECT_STREQ("First", categoryName.Text());
-    EXPECT_EQ((std::vector<std::string>{ "First" }), Lines(IndexFile()));
-
-    ASSERT_TRUE(DeleteFileA(IndexFile().c_str()));
-    ui.Dialog(kTitle)
-        .Do([](HWND dialog) {
-            EXPECT_TRUE(ListRows(dialog, IDC_ADD_CATEGORIES).empty());
-            EXPECT_TRUE(IsEnabled(dialog, IDOK));
-        })
-        .Press(IDOK);
-    EXPECT_EQ(1, Run(0));
-    EXPECT_EQ(0, category);
-    EXPECT_STREQ(" ", categoryName.Text());
+        EXPECT_EQ(1, Run(0));
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(0, category);
+        EXPECT_STREQ("First", categoryName.Text());
+        EXPECT_STREQ("Typed", title.Text());
+        EXPECT_EQ((std::vector<std::string>{ "First" }), Lines(IndexFile()));
+        EXPECT_TRUE(ui.Boxes().empty());
+    }
 }
 
-// The caller may start without a category (-1): nothing is selected and
-// OK without a choice gives -1 and a blank name.
+// "index.txt" that exists but cannot be read now: the user is told before
+// typing anything, no dialog opens and nothing is written.
+TEST_F(AddToIndex, UnreadableIndexIsToldBeforeTheDialog)
+{
+    MakeCategories({ "News", "Sports" });
+    {
+        FileHandle held(CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(0, Run(1));
+    }
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+    EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
+    for (const CString* out : { &link, &title, &text, &categoryName })
+        EXPECT_STREQ(kPoison, out->Text());
+    EXPECT_EQ(1, category);
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports" }), Lines(IndexFile()));
+}
+
+// The caller may start without a category (-1): nothing is selected, and
+// OK is refused until the user chooses one.
 TEST_F(AddToIndex, NoStartingCategory)
 {
     MakeCategories({ "News", "Sports" });
-    ui.Dialog(kTitle).Do([](HWND dialog) { EXPECT_EQ(-1, SelectedRow(dialog, IDC_ADD_CATEGORIES)); }).Press(IDOK);
+    ui.Dialog(kTitle)
+        .Do([](HWND dialog) {
+            EXPECT_EQ(-1, SelectedRow(dialog, IDC_ADD_CATEGORIES));
+            EXPECT_FALSE(IsEnabled(dialog, IDOK));
+        })
+        .Press(IDOK)
+        .Select(IDC_ADD_CATEGORIES, 1)
+        .Do([](HWND dialog) { EXPECT_TRUE(IsEnabled(dialog, IDOK)); })
+        .Press(IDOK);
 
     EXPECT_EQ(1, Run(-1));
-    EXPECT_EQ(-1, category);
-    EXPECT_STREQ(" ", categoryName.Text());
+    EXPECT_EQ(1, category);
+    EXPECT_STREQ("Sports", categoryName.Text());
+}
+
+// A category created here is added to "index.txt" on its own line, whatever
+// the file's last byte, and the categories listed before stay.
+TEST_F(AddToIndex, CreatedCategoryIsALineOfItsOwn)
+{
+    static const struct {
+        const char* name;
+        const char* before;
+    } cases[] = {
+        { "line feed", "News\nSports\n" },
+        { "carriage return and line feed", "News\r\nSports\r\n" },
+        { "no line feed", "News\nSports" },
+        { "no line feed after CR LF lines", "News\r\nSports" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(IndexFile(), c.before));
+        ui.Dialog(kTitle)
+            .Press(IDC_ADD_NEW_CATEGORY)
+            .Do([](HWND dialog) {
+                EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }),
+                          ListRows(dialog, IDC_ADD_CATEGORIES));
+            })
+            .Press(IDCANCEL);
+        ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Travel").Press(IDOK);
+
+        EXPECT_EQ(0, Run(0));
+        EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), Lines(IndexFile()));
+    }
 }

@@ -40,6 +40,11 @@ TEST(CategoryNameRules, CheckNameTestsTheRulesInOrder)
         { "a\\b", 0 }, { "a*b", 0 }, { "a:b", 0 }, { "a/b", 0 }, { "a?b", 0 },
         { "a<b", 0 }, { "a>b", 0 }, { "a|b", 0 }, { "a\"b", 0 },
         { "a.b-c_d(e)", 1 },
+        // Device names name no file, in any case and with any extension.
+        { "nul", 0 }, { "NUL", 0 }, { "Con", 0 }, { "prn", 0 }, { "aux", 0 }, { "com1", 0 }, { "COM9", 0 },
+        { "lpt1", 0 }, { "Lpt9", 0 }, { "con.txt", 0 }, { "nul.tar.gz", 0 }, { "con ", 0 }, { "aux .x", 0 },
+        { "console", 1 }, { "com10", 1 }, { "com0", 1 }, { "lpt", 1 }, { "a.con", 1 }, { "nul_", 1 },
+        { " con", 1 },
     };
     CCategoryNameDlg dialog(nullptr, nullptr);
     for (const auto& c : cases) {

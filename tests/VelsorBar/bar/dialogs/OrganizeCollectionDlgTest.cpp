@@ -10,6 +10,7 @@
 #include "DialogFixture.h"
 #include "res/DialogIds.h"
 #include "dialogs/OrganizeCollectionDlg.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -283,16 +284,17 @@ TEST_F(OrganizeCollection, OkWithABadLinkMakesThatSiteCurrentAndWritesNothing)
 TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
 {
     install.WriteCollection(kHomepage, { kAlpha, kBeta });
+    const std::string blocker = Homepage() + ".tmp";
     ui.Dialog(kTitle)
         .Select(IDC_ORGANIZE_LIST, 1)
         .Arrow(IDC_ORGANIZE_ARROWS, -1)
-        .Do([&](HWND) {
-            ASSERT_TRUE(DeleteFileA(Homepage().c_str()));
-            ASSERT_TRUE(CreateDirectoryA(Homepage().c_str(), nullptr));
-        })
+        .Do([&](HWND) { ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr)); })
         .Press(IDOK)
         .Do(Shows({ "1. Beta", "2. Alpha" }, 0))
-        .Do([&](HWND) { ASSERT_TRUE(RemoveDirectoryA(Homepage().c_str())); })
+        .Do([&](HWND) {
+            EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(kHomepage));
+            ASSERT_TRUE(RemoveDirectoryA(blocker.c_str()));
+        })
         .Press(IDOK);
 
     EXPECT_EQ(1, Run(Homepage()));
@@ -300,6 +302,80 @@ TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
     EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[0].text);
     EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
     EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), install.ReadCollection(kHomepage));
+}
+
+// A collection file that another program holds when the organiser opens
+// is not an empty collection: the user is told, and OK writes nothing over
+// the file; once it can be read OK finds it changed and shows its sites.
+TEST_F(OrganizeCollection, FileHeldWhenOpenedIsNeverEmptiedByOk)
+{
+    install.WriteCollection(kHomepage, { kAlpha, kBeta });
+    FileHandle held(CreateFileA(Homepage().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    ui.Dialog(kTitle)
+        .Do([&](HWND) { held.Reset(); })
+        .Do(Shows({}, -1))
+        .Press(IDOK)
+        .Do(Shows({ "1. Alpha", "2. Beta" }, 0))
+        .Do([&](HWND) {
+            EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(kHomepage));
+        })
+        .Press(IDOK);
+
+    EXPECT_EQ(1, Run(Homepage()));
+    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(kHomepage));
+    ASSERT_EQ(2u, ui.Boxes().size());
+    EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+    EXPECT_EQ(0u, ui.Boxes()[1].text.find("This list was changed in another Velsor window")) << ui.Boxes()[1].text;
+}
+
+// OK writes the whole list; when the file changed since it was read (another
+// window added a site) or cannot be read now, the stale list is not written
+// over it. A changed file is shown as it is; a held one keeps the user's
+// changes for the next OK.
+TEST_F(OrganizeCollection, OkWritesNothingOverAFileChangedOrHeldMeanwhile)
+{
+    const struct {
+        const char* name;
+        bool hold;                        // else another window adds Gamma
+        std::vector<std::string> rows;    // shown after the first OK
+        const char* box;
+        std::vector<Site> left;           // after the second OK
+    } cases[] = {
+        { "changed by another window", false, { "1. Alpha", "2. Beta", "3. Gamma" }, "This list was changed",
+          { kAlpha, kBeta, kGamma } },
+        { "held by another program", true, { "1. Beta" }, "Velsor cannot read this file now;", { kBeta } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kHomepage, { kAlpha, kBeta });
+        ui.ClearBoxes();
+        ui.AnswerBoxes({ IDYES });
+        FileHandle held;
+        ui.Dialog(kTitle)
+            .Press(IDC_ORGANIZE_DELETE)
+            .Do([&](HWND) {
+                if (!c.hold) {
+                    install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
+                    return;
+                }
+                held.Attach(CreateFileA(Homepage().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(held);
+            })
+            .Press(IDOK)
+            .Do([&](HWND dialog) {
+                held.Reset();
+                EXPECT_EQ(c.rows, Rows(dialog));
+                EXPECT_EQ(c.hold ? (std::vector<Site>{ kAlpha, kBeta }) : (std::vector<Site>{ kAlpha, kBeta, kGamma }),
+                          install.ReadCollection(kHomepage));
+            })
+            .Press(IDOK);
+
+        EXPECT_EQ(1, Run(Homepage()));
+        EXPECT_EQ(c.left, install.ReadCollection(kHomepage));
+        ASSERT_EQ(2u, ui.Boxes().size());
+        EXPECT_EQ(0u, ui.Boxes()[1].text.find(c.box)) << ui.Boxes()[1].text;
+    }
 }
 
 class MoveToCategory : public OrganizeCollection {
@@ -399,17 +475,43 @@ TEST_F(MoveToCategory, ThisCategoryUnderAnotherCaseMovesNothing)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-// The chosen category cannot be written: the user is told and the site
-// stays here, so that OK cannot lose it.
-TEST_F(MoveToCategory, SiteStaysWhenTheOtherCategoryCannotBeWritten)
+// The chosen category cannot be written, or cannot be read now (it is then
+// not written over): the user is told and the site stays here, so that OK
+// cannot lose it.
+TEST_F(MoveToCategory, SiteStaysWhenTheOtherCategoryCannotBeWrittenOrRead)
 {
-    ASSERT_TRUE(DeleteFileA(CategoryFile("Sports").c_str()));
-    ASSERT_TRUE(CreateDirectoryA(CategoryFile("Sports").c_str(), nullptr));
-    ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Do(Shows({ "1. Alpha", "2. Beta" }, 0)).Press(IDOK);
-    ui.Dialog("Index categories").Press(IDOK);
+    const struct {
+        const char* name;
+        bool hold;  // else its temporary file is taken by a folder
+        const char* box;
+    } cases[] = {
+        { "cannot be written", false, "Velsor is unable to save your file." },
+        { "cannot be read now", true, "Velsor cannot read this file now;" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(CategoryOf("News"), { kAlpha, kBeta }, "Index");
+        const std::string blocker = CategoryFile("Sports") + ".tmp";
+        if (!c.hold)
+            ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
+        FileHandle held;
+        ui.ClearBoxes();
+        ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Do(Shows({ "1. Alpha", "2. Beta" }, 0)).Press(IDOK);
+        // Sports is the first category offered.
+        ui.Dialog("Index categories")
+            .Do([&](HWND) {
+                if (c.hold)
+                    held.Attach(CreateFileA(CategoryFile("Sports").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                            nullptr));
+            })
+            .Press(IDOK);
 
-    EXPECT_EQ(1, RunNews());
-    ASSERT_EQ(2u, ui.Boxes().size());  // the unreadable file, then the unwritable one
-    EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[1].text);
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+        EXPECT_EQ(1, RunNews());
+        held.Reset();
+        RemoveDirectoryA(blocker.c_str());
+        ASSERT_EQ(1u, ui.Boxes().size());
+        EXPECT_EQ(0u, ui.Boxes()[0].text.find(c.box)) << ui.Boxes()[0].text;
+        EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+        EXPECT_EQ((std::vector<Site>{ kGamma }), install.ReadCollection(CategoryOf("Sports")));
+    }
 }

@@ -9,6 +9,7 @@
 #include "DialogFixture.h"
 #include "res/DialogIds.h"
 #include "dialogs/OrganizeIndexDlg.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -261,4 +262,150 @@ TEST_F(OrganizeIndex, EmptyNameShowsAsABlankAndIsWrittenBack)
 
     EXPECT_EQ(1, Run());
     EXPECT_EQ((std::vector<std::string>{ "News", "", "Sports" }), Lines(IndexFile()));
+}
+
+// Another window changed "index.txt" since the list was read, or another
+// program holds it now: each change goes onto the file as it is on disk, a
+// whole-list OK writes nothing over a changed file, and the list then shows
+// what the file holds.
+TEST_F(OrganizeIndex, ChangesGoOntoTheIndexAsItIsOnDisk)
+{
+    enum Action { kOk, kCreate, kDelete, kRename };
+    const char* const kChanged = "Notice: This list was changed in another Velsor window";
+    const char* const kCannotRead = "Velsor Error: Velsor cannot read this file now;";
+    const std::vector<std::string> asRead = { "News", "Sports", "Travel" };
+    const struct {
+        const char* name;
+        Action action;
+        int row;                         // selected first; for OK moved up one place
+        const char* meanwhile;           // written by another window; NULL: held by another program
+        std::vector<std::string> rows;   // the list afterwards
+        std::vector<std::string> lines;  // "index.txt" afterwards
+        const char* box;                 // start of the one message told; NULL: none
+        bool sportsFileGone;
+    } cases[] = {
+        { "OK after a reorder, another window added", kOk, 2, "News\nSports\nTravel\nCars\n",
+          { "News", "Sports", "Travel", "Cars" }, { "News", "Sports", "Travel", "Cars" }, kChanged, false },
+        { "OK after a reorder, held", kOk, 2, nullptr, { "News", "Travel", "Sports" }, asRead, kCannotRead, false },
+        { "create, another window added", kCreate, 0, "Cars\nNews\nSports\nTravel\n",
+          { "Cars", "News", "Sports", "Travel", "Hobbies" }, { "Cars", "News", "Sports", "Travel", "Hobbies" },
+          nullptr, false },
+        { "create, no line feed at the end", kCreate, 0, "News\nSports\nTravel",
+          { "News", "Sports", "Travel", "Hobbies" }, { "News", "Sports", "Travel", "Hobbies" }, nullptr, false },
+        { "create, held", kCreate, 0, nullptr, asRead, asRead, kCannotRead, false },
+        { "delete, another window reordered", kDelete, 1, "Travel\nSports\nNews\n", { "Travel", "News" },
+          { "Travel", "News" }, nullptr, true },
+        { "delete, another window deleted it", kDelete, 1, "News\nTravel\n", { "News", "Travel" },
+          { "News", "Travel" }, kChanged, false },
+        { "delete, held", kDelete, 1, nullptr, asRead, asRead, kCannotRead, false },
+        { "rename, another window reordered", kRename, 1, "Travel\nSports\nNews\n", { "Travel", "Games", "News" },
+          { "Travel", "Games", "News" }, nullptr, false },
+        { "rename, held", kRename, 1, nullptr, asRead, asRead, kCannotRead, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeCategories(asRead);
+        install.WriteCollection(CategoryOf("Sports"), { kScores }, "Index");
+        DeleteFileA(CategoryFile("Games").c_str());
+        ui.ClearBoxes();
+        if (c.action == kDelete)
+            ui.AnswerBoxes({ IDYES });
+        FileHandle held;
+        UiScript& script = ui.Dialog(kTitle).Select(IDC_INDEX_LIST, c.row);
+        if (c.action == kOk)
+            script.Arrow(IDC_INDEX_ARROWS, -1);
+        script.Do([&](HWND) {
+            if (c.meanwhile) {
+                ASSERT_TRUE(WriteFileBytes(IndexFile(), c.meanwhile));
+                return;
+            }
+            held.Attach(CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        });
+        const int buttons[] = { IDOK, IDC_INDEX_CREATE, IDC_INDEX_DELETE, IDC_INDEX_RENAME };
+        script.Press(buttons[c.action])
+            .Do([&](HWND dialog) {
+                held.Reset();
+                EXPECT_EQ(c.rows, ListRows(dialog, IDC_INDEX_LIST));
+            })
+            .Press(IDCANCEL);
+        if (c.action == kCreate)
+            ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Hobbies").Press(IDOK);
+        if (c.action == kRename)
+            ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "Games").Press(IDOK);
+
+        EXPECT_EQ(0, Run());
+        EXPECT_EQ(c.lines, Lines(IndexFile()));
+        std::vector<std::string> told;
+        for (const CaughtBox& box : ui.Boxes()) {
+            if (box.text != "Are you sure you want to delete the selected category?")
+                told.push_back(box.caption + ": " + box.text);
+        }
+        if (c.box) {
+            ASSERT_EQ(1u, told.size());
+            EXPECT_EQ(0u, told[0].find(c.box)) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front();
+        }
+        EXPECT_EQ(c.sportsFileGone, !FileExists(CategoryFile("Sports")));
+        EXPECT_EQ(c.lines.size() == 3 && c.lines[1] == "Games", FileExists(CategoryFile("Games")));
+    }
+}
+
+// An "index.txt" that exists but cannot be read when the organiser opens
+// is not taken for an empty Index: the user is told, no list is shown, and
+// nothing is written over it.
+TEST_F(OrganizeIndex, UnreadableIndexIsToldAndNeverEmptied)
+{
+    {
+        FileHandle held(CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(0, Run());
+    }
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), Lines(IndexFile()));
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+}
+
+// Delete writes "index.txt" first and removes the category's file only
+// once the Index no longer lists it: a failed write leaves both.
+TEST_F(OrganizeIndex, DeleteWhoseIndexCannotBeWrittenKeepsTheCategory)
+{
+    ASSERT_TRUE(CreateDirectoryA((IndexFile() + ".tmp").c_str(), nullptr));
+    ui.AnswerBoxes({ IDYES });
+    ui.Dialog(kTitle)
+        .Select(IDC_INDEX_LIST, 1)
+        .Press(IDC_INDEX_DELETE)
+        .Do(Shows({ "News", "Sports", "Travel" }, 1))
+        .Press(IDCANCEL);
+
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), Lines(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ kScores }), install.ReadCollection(CategoryOf("Sports")));
+    ASSERT_EQ(2u, ui.Boxes().size());
+    EXPECT_EQ("Velsor is unable to update your index.", ui.Boxes()[1].text);
+}
+
+// Another window listed a category of the new name meanwhile: the rename
+// would copy over that category's sites and list the name twice. It is
+// refused as an existing name, checked against "index.txt" as it is.
+TEST_F(OrganizeIndex, RenameToANameListedMeanwhileIsRefused)
+{
+    const std::string meanwhile = "News\nSports\nTravel\nGames\n";
+    ui.Dialog(kTitle)
+        .Select(IDC_INDEX_LIST, 1)
+        .Do([&](HWND) {
+            install.WriteCollection(CategoryOf("Games"), { kDaily }, "Index");
+            ASSERT_TRUE(WriteFileBytes(IndexFile(), meanwhile));
+        })
+        .Press(IDC_INDEX_RENAME)
+        .Press(IDCANCEL);
+    ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "games").Press(IDOK);
+
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel", "Games" }), Lines(IndexFile()));
+    EXPECT_EQ((std::vector<Site>{ kDaily }), install.ReadCollection(CategoryOf("Games")));
+    EXPECT_EQ((std::vector<Site>{ kScores }), install.ReadCollection(CategoryOf("Sports")));
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("The category name you have entered already exists.", ui.Boxes()[0].text);
 }

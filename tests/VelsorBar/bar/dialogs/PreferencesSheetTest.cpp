@@ -14,6 +14,7 @@
 #include "DialogFixture.h"
 #include "contract/BarIdentity.h"
 #include "dialogs/PreferencesSheet.h"
+#include "kit/UniqueHandle.h"
 #include "res/DialogIds.h"
 
 namespace {
@@ -554,4 +555,85 @@ TEST_F(PreferencesCategories, StockFileThatCannotBeCopiedIsPassedOver)
     EXPECT_EQ(1u, ui.Boxes().size());
     EXPECT_EQ((std::vector<std::string>{ "news", "Travel", "Hobbies", "Sports" }), Lines(IndexFile()));
     EXPECT_EQ((std::vector<Site>{ Stock("Sports") }), install.ReadCollection(CategoryOf("Sports")));
+}
+
+// "index.txt" held by another program while categories are restored: the
+// Index is not replaced by the restored names alone, no category file is
+// overridden, and the user is told it cannot be read now.
+TEST_F(PreferencesCategories, RestoreWhileTheIndexIsHeldChangesNothing)
+{
+    static const struct {
+        const char* name;
+        int button;
+        std::vector<int> rows;
+    } cases[] = {
+        { "all", IDC_STOCK_RESTORE_ALL, {} },
+        { "one chosen", IDC_STOCK_RESTORE, { 0 } },
+    };
+    const std::string news = Bytes(CategoryFile("news"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ClearBoxes();
+        ui.AnswerBoxes({ IDYES });
+        FileHandle held;
+        UiScript& script = ui.Sheet(kSheet).Page(kCategories);
+        if (!c.rows.empty())
+            script.SelectRows(IDC_STOCK_LIST, c.rows);
+        script
+            .Do([&](HWND) {
+                held.Attach(CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(held);
+            })
+            .Press(c.button)
+            .Do([&](HWND) { held.Reset(); })
+            .SheetButton(PSBTN_OK);
+
+        EXPECT_EQ(0, ShowPreferences(nullptr));
+        EXPECT_EQ("news\nTravel\n", Bytes(IndexFile()));
+        EXPECT_EQ(news, Bytes(CategoryFile("news")));
+        EXPECT_FALSE(FileExists(CategoryFile("Hobbies")));
+        ASSERT_EQ(2u, ui.Boxes().size());
+        EXPECT_EQ(0u, ui.Boxes()[1].text.find("Velsor cannot read this file now;")) << ui.Boxes()[1].text;
+    }
+}
+
+// An "engines.lst" that could not be read when the sheet was built is not
+// an empty selection: Apply writes no selection over it and tells the
+// user, once. A missing one is a selection of none, and Apply creates it.
+TEST_F(Preferences, SelectionUnreadableWhenTheSheetOpenedIsNeverWrittenOver)
+{
+    static const struct {
+        const char* name;
+        bool hold;  // else missing
+        int result;
+        const char* left;
+        size_t boxes;
+    } cases[] = {
+        { "held when the sheet opened", true, 0, "Zeb\nPelton\n", 1 },
+        { "missing", false, 1, "Orvik\r\n", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
+        if (!c.hold)
+            ASSERT_TRUE(DeleteFileA(EngineSelection().c_str()));
+        ui.ClearBoxes();
+        FileHandle held;
+        if (c.hold)
+            held.Attach(CreateFileA(EngineSelection().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_EQ(c.hold, static_cast<bool>(held));
+        ui.Sheet(kSheet)
+            .Do([&](HWND) { held.Reset(); })
+            .Page(kEngines)
+            .Do(Lists(kActive, {}))
+            .SelectRows(IDC_ENGINES_AVAILABLE, { 0 })
+            .Press(IDC_ENGINES_ADD)
+            .SheetButton(PSBTN_OK);
+
+        EXPECT_EQ(c.result, ShowPreferences(nullptr));
+        EXPECT_EQ(c.left, Bytes(EngineSelection()));
+        ASSERT_EQ(c.boxes, ui.Boxes().size());
+        if (c.boxes)
+            EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+    }
 }

@@ -57,6 +57,10 @@ TEST(SavedSearchName, ValidateFileNameTable)
         { " /", 0 }, { "a'b", 0 },  // characters are tested before blanks
         { "a\\b", 0 }, { "a*b", 0 }, { "a:b", 0 }, { "a/b", 0 }, { "a?b", 0 },
         { "a<b", 0 }, { "a>b", 0 }, { "a|b", 0 }, { "a\"b", 0 },
+        // Device names name no file, in any case and with any extension.
+        { "CON", 0 }, { "nul", 0 }, { "Prn", 0 }, { "aux", 0 }, { "com1", 0 }, { "com9", 0 }, { "LPT1", 0 },
+        { "lpt9", 0 }, { "con.txt", 0 }, { "nul ", 0 },
+        { "con1", 1 }, { "com10", 1 }, { "lpt0", 1 }, { "my con", 1 }, { "x.nul", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
@@ -95,11 +99,14 @@ TEST_F(SavedSearch, SaveRefusesBadNamesWithTheirMessage)
         .SetText(IDC_SAVED_NAME, kName33)
         .Press(IDOK)
         .Do([](HWND dialog) { EXPECT_EQ(GetDlgItem(dialog, IDC_SAVED_NAME), GetFocus()); })
+        .SetText(IDC_SAVED_NAME, "CON")  // a device: no overwrite question, no file
+        .Press(IDOK)
         .Press(IDCANCEL);
 
     EXPECT_EQ("(null)", Run(CSavedSearchDialog::SaveMode, 0));
     EXPECT_EQ((std::vector<std::string>{ "Notice: You must enter a name.", std::string("Notice: ") + kForbidden,
-                                         std::string("Notice: ") + kForbidden, std::string("Notice: ") + kTooLong }),
+                                         std::string("Notice: ") + kForbidden, std::string("Notice: ") + kTooLong,
+                                         std::string("Notice: ") + kForbidden }),
               BoxTexts());
     for (const CaughtBox& box : ui.Boxes())
         EXPECT_EQ((UINT)MB_ICONWARNING, box.icon);
