@@ -981,7 +981,7 @@ TEST_F(Editing, OrganizerOkKeepsASiteAnotherBarAddedMeanwhile)
     ui.AnswerBoxes({ IDYES });
     ui.Dialog("Organize Homepage Collection")
         .Press(IDC_ORGANIZE_DELETE)
-        .Do([&](HWND) { EXPECT_EQ(1, b.AddSite(fromB.link.c_str(), fromB.headerTitle.c_str())); })
+        .Do([&](HWND) { EXPECT_EQ(1, b.AddSite(CCollectionManager::kHomepage, fromB.link.c_str(), fromB.headerTitle.c_str())); })
         .Press(IDOK)
         .Do([&](HWND dialog) {
             EXPECT_EQ(4u, ListRows(dialog, IDC_ORGANIZE_LIST).size());
@@ -1013,7 +1013,7 @@ TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
     ui.Dialog("Organize Index")
         .Select(IDC_INDEX_LIST, 2)
         .Arrow(IDC_INDEX_ARROWS, -1)
-        .Do([&](HWND) { EXPECT_EQ(1, b.AddItemToIndex(0)); })
+        .Do([&](HWND) { EXPECT_EQ(1, b.AddItemToIndex(CCollectionManager::kSearch, 0)); })
         .Press(IDOK)
         .Do([&](HWND dialog) {
             EXPECT_EQ(withCars, ListRows(dialog, IDC_INDEX_LIST));
