@@ -11,7 +11,6 @@
 #include "band/BarConstants.h"
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
-#include "com/ServerObjectCount.h"
 #include "controller/Installation.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
@@ -232,12 +231,16 @@ void CExplorerBar::OnDestroy()
     CloseHostedControl();
     if (CSettings::Instance())
         DeleteFileA(Installation::File("mail.html").Text());
-    // A command still under way on the controller keeps it until it returns.
+    // A call still under way keeps what it works with until it returns.
     if (m_callsInProgress == 0)
-        m_controller.reset();
+        ReleaseCallState();
     m_typeInfo.Reset();
+}
+
+void CExplorerBar::ReleaseCallState()
+{
+    m_controller.reset();
     m_barMutex.Reset();
-    ServerObjectCount.Decrement();
 }
 
 void CExplorerBar::OnWindowGone()
