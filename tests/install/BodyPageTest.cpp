@@ -223,6 +223,23 @@ TEST_F(BodyPage, MainPageScriptLoadsWithoutAnError)
     EXPECT_TRUE(main.AllReleased());
 }
 
+// The window a right click leaves for the body page's handler, as script: the
+// event's point, the frame of the bar page the page is shown in (NULL: the
+// page on its own) and the bar page's width.
+std::string ClickedWindow(POINT pointer, const POINT* frame, LONG barPageWidth)
+{
+    const std::string event =
+        "{ clientX: " + std::to_string(pointer.x) + ", clientY: " + std::to_string(pointer.y) + " }";
+    const std::string barPage = "{ body: { clientWidth: " + std::to_string(barPageWidth) + " } }";
+    if (!frame)
+        return "var window = { event: " + event + ", frameElement: null, document: " + barPage +
+               " }; window.parent = window;";
+    const std::string frameElement = "{ offsetLeft: " + std::to_string(frame->x) +
+                                     ", offsetTop: " + std::to_string(frame->y) + ", offsetParent: null }";
+    return "var window = { event: " + event + ", frameElement: " + frameElement + ", parent: { document: " + barPage +
+           " } };";
+}
+
 // A right click on a thumbnail: the body page gives the bar the pointer in
 // client coordinates of the bar page, the body frame's place in it added;
 // right to left, x counts from the bar page's right edge, as the bar takes
@@ -255,16 +272,7 @@ TEST_F(BodyPage, ThumbnailMenuGetsThePointerInTheBarPage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings->m_nRightToLeft = c.rightToLeft;
-        const std::string event = "{ clientX: " + std::to_string(c.pointer.x) +
-                                  ", clientY: " + std::to_string(c.pointer.y) + " }";
-        const std::string page = "{ body: { clientWidth: " + std::to_string(client.right) + " } }";
-        const std::string frame = "{ offsetLeft: " + std::to_string(c.frame.x) +
-                                  ", offsetTop: " + std::to_string(c.frame.y) + ", offsetParent: null }";
-        const std::string window =
-            c.framed ? "var window = { event: " + event + ", frameElement: " + frame + ", parent: { document: " + page +
-                           " } };"
-                     : "var window = { event: " + event + ", frameElement: null, document: " + page +
-                           " }; window.parent = window;";
+        const std::string window = ClickedWindow(c.pointer, c.framed ? &c.frame : nullptr, client.right);
         UiDriver ui;
         POINT at = { -1, -1 };
         ui.Menu().Where(nullptr, &at).Dismiss();
@@ -276,7 +284,8 @@ TEST_F(BodyPage, ThumbnailMenuGetsThePointerInTheBarPage)
         // Right to left the bar moves the thumbnail menu 160 px on and counts
         // its point back from the bar window's width, 6 px in.
         const int mirrored = static_cast<int>(client.right) - inBar.x + 160;
-        const int expectedX = c.rightToLeft ? origin.x - ((outer.right - outer.left) - mirrored) + 6 : origin.x + inBar.x;
+        const int expectedX =
+            c.rightToLeft ? origin.x - ((outer.right - outer.left) - mirrored) + 6 : origin.x + inBar.x;
         EXPECT_EQ(expectedX, at.x);
         EXPECT_EQ(origin.y + inBar.y, at.y);
     }

@@ -218,8 +218,8 @@ TEST_F(Pages, MainPageMirrorsItsMenusRightToLeft)
     const size_t styleStart = main.find("<style");
     ASSERT_NE(std::string::npos, styleStart);
     const std::string css = main.substr(styleStart, main.find("</style>", styleStart) - styleStart);
-    const char* const kPlaced[] = { "#menu1", "#menu2", "#menu3", "#menu4", "#menu5",
-                                    ".search", ".on", ".engine", ".category" };
+    const char* const kPlaced[] = { "#menu1",  "#menu2", "#menu3",  "#menu4",   "#menu5",
+                                    ".search", ".on",    ".engine", ".category" };
     for (const char* selector : kPlaced) {
         SCOPED_TRACE(selector);
         const std::string fromLeft = StyleValue(StyleRule(css, selector), "left");

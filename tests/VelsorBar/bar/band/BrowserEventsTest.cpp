@@ -222,8 +222,7 @@ TEST_F(BrowserEvents, BarClosedDuringItsTurnOnTheBarMutexGivesTheTurnBack)
         const char* name;
         std::function<void(UiDriver&)> act;
     } cases[] = {
-        { "a page completes",
-          [this](UiDriver&) { EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage)); } },
+        { "a page completes", [this](UiDriver&) { EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage)); } },
         { "shown again",
           [this](UiDriver&) {
               IDeskBand* shown = band.Get();
