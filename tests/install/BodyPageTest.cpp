@@ -16,6 +16,7 @@
 #include "html/HtmlText.h"
 #include "kit/ComText.h"
 #include "page/PageScriptRun.h"
+#include "ui/UiDriver.h"
 
 namespace {
 
@@ -220,6 +221,74 @@ TEST_F(BodyPage, MainPageScriptLoadsWithoutAnError)
     EXPECT_EQ(2, main.Blocks());
     EXPECT_EQ("", main.Written());
     EXPECT_TRUE(main.AllReleased());
+}
+
+// The window a right click leaves for the body page's handler, as script: the
+// event's point, the frame of the bar page the page is shown in (NULL: the
+// page on its own) and the bar page's width.
+std::string ClickedWindow(POINT pointer, const POINT* frame, LONG barPageWidth)
+{
+    const std::string event =
+        "{ clientX: " + std::to_string(pointer.x) + ", clientY: " + std::to_string(pointer.y) + " }";
+    const std::string barPage = "{ body: { clientWidth: " + std::to_string(barPageWidth) + " } }";
+    if (!frame)
+        return "var window = { event: " + event + ", frameElement: null, document: " + barPage +
+               " }; window.parent = window;";
+    const std::string frameElement = "{ offsetLeft: " + std::to_string(frame->x) +
+                                     ", offsetTop: " + std::to_string(frame->y) + ", offsetParent: null }";
+    return "var window = { event: " + event + ", frameElement: " + frameElement + ", parent: { document: " + barPage +
+           " } };";
+}
+
+// A right click on a thumbnail: the body page gives the bar the pointer in
+// client coordinates of the bar page, the body frame's place in it added;
+// right to left, x counts from the bar page's right edge, as the bar takes
+// every menu point then. The menu opens where the bar puts that point.
+TEST_F(BodyPage, ThumbnailMenuGetsThePointerInTheBarPage)
+{
+    const struct {
+        const char* name;
+        bool rightToLeft;
+        bool framed;  // shown in the bar page's frame, not on its own
+        POINT frame;  // the frame's place in the bar page
+        POINT pointer;  // clientX, clientY of the event in the body page
+    } cases[] = {
+        { "in the body frame", false, true, { 0, 108 }, { 20, 30 } },
+        { "frame placed elsewhere", false, true, { 7, 95 }, { 61, 12 } },
+        { "body page on its own", false, false, { 0, 0 }, { 20, 30 } },
+        { "right to left, in the body frame", true, true, { 0, 108 }, { 20, 30 } },
+        { "right to left, frame placed elsewhere", true, true, { 7, 95 }, { 150, 41 } },
+        { "right to left, on its own", true, false, { 0, 0 }, { 150, 41 } },
+    };
+    OpenBar();
+    ShowPeltonResults();
+    HWND bar = BarWindow();
+    RECT client = {};
+    GetClientRect(bar, &client);
+    RECT outer = {};
+    GetWindowRect(bar, &outer);
+    POINT origin = { 0, 0 };
+    ClientToScreen(bar, &origin);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->m_nRightToLeft = c.rightToLeft;
+        const std::string window = ClickedWindow(c.pointer, c.framed ? &c.frame : nullptr, client.right);
+        UiDriver ui;
+        POINT at = { -1, -1 };
+        ui.Menu().Where(nullptr, &at).Dismiss();
+        PageScriptRun body(install.File("Data\\body.html"), external.Get(), window, "itemMenu(2);");
+        EXPECT_EQ("", body.Error());
+        EXPECT_EQ(0u, ui.Pending());
+        EXPECT_TRUE(body.AllReleased());
+        const POINT inBar = { c.frame.x + c.pointer.x, c.frame.y + c.pointer.y };
+        // Right to left the bar moves the thumbnail menu 160 px on and counts
+        // its point back from the bar window's width, 6 px in.
+        const int mirrored = static_cast<int>(client.right) - inBar.x + 160;
+        const int expectedX =
+            c.rightToLeft ? origin.x - ((outer.right - outer.left) - mirrored) + 6 : origin.x + inBar.x;
+        EXPECT_EQ(expectedX, at.x);
+        EXPECT_EQ(origin.y + inBar.y, at.y);
+    }
 }
 
 }  // namespace

@@ -166,4 +166,77 @@ TEST_F(Pages, UseNoScriptOfLaterBrowsers)
     }
 }
 
+// The declarations of the style sheet's rule for exactly this selector
+// ("" when there is none); a rule may list several selectors.
+std::string StyleRule(const std::string& css, const std::string& selector)
+{
+    size_t start = 0;
+    for (size_t open = css.find('{'); open != std::string::npos; open = css.find('{', start)) {
+        const size_t close = css.find('}', open);
+        if (close == std::string::npos)
+            return "";
+        std::string selectors = css.substr(start, open - start);
+        const size_t comment = selectors.rfind("*/");
+        if (comment != std::string::npos)
+            selectors = selectors.substr(comment + 2);
+        for (size_t from = 0; from <= selectors.size();) {
+            size_t comma = selectors.find(',', from);
+            if (comma == std::string::npos)
+                comma = selectors.size();
+            std::string one = selectors.substr(from, comma - from);
+            one.erase(0, one.find_first_not_of(" \r\n\t"));
+            one.erase(one.find_last_not_of(" \r\n\t") + 1);
+            if (one == selector)
+                return css.substr(open + 1, close - open - 1);
+            from = comma + 1;
+        }
+        start = close + 1;
+    }
+    return "";
+}
+
+// The value of a property in a rule's declarations ("" when not set).
+std::string StyleValue(const std::string& declarations, const std::string& property)
+{
+    for (size_t at = declarations.find(property + ":"); at != std::string::npos;
+         at = declarations.find(property + ":", at + 1)) {
+        if (at > 0 && declarations[at - 1] != ' ' && declarations[at - 1] != ';' && declarations[at - 1] != '{')
+            continue;
+        const size_t value = declarations.find_first_not_of(' ', at + property.size() + 1);
+        return declarations.substr(value, declarations.find(';', value) - value);
+    }
+    return "";
+}
+
+// Right to left the bar opens the menus of the main page counting from its
+// right edge; the page stands them there: each mirrored rule puts the
+// element as far from the right edge as the page's own rule puts it from
+// the left.
+TEST_F(Pages, MainPageMirrorsItsMenusRightToLeft)
+{
+    const std::string main = Text("Data\\index.html");
+    const size_t styleStart = main.find("<style");
+    ASSERT_NE(std::string::npos, styleStart);
+    const std::string css = main.substr(styleStart, main.find("</style>", styleStart) - styleStart);
+    const char* const kPlaced[] = { "#menu1",  "#menu2", "#menu3",  "#menu4",   "#menu5",
+                                    ".search", ".on",    ".engine", ".category" };
+    for (const char* selector : kPlaced) {
+        SCOPED_TRACE(selector);
+        const std::string fromLeft = StyleValue(StyleRule(css, selector), "left");
+        EXPECT_NE(std::string::npos, fromLeft.find("px")) << fromLeft;
+        const std::string mirrored = StyleRule(css, std::string(".mirrored ") + selector);
+        EXPECT_EQ("auto", StyleValue(mirrored, "left"));
+        EXPECT_EQ(fromLeft, StyleValue(mirrored, "right"));
+    }
+    for (int button = 1; button <= 5; ++button) {
+        SCOPED_TRACE(button);
+        const std::string span = "<span class=\"menu\" id=\"menu" + std::to_string(button) +
+                                 "\" onclick=\"buttonMenu(" + std::to_string(button) + ")\">";
+        EXPECT_NE(std::string::npos, main.find(span));
+    }
+    // The page takes the mirrored places whenever the bar says so.
+    EXPECT_NE(std::string::npos, main.find("document.body.className = mirrored ? \"mirrored\" : \"\";"));
+    EXPECT_NE(std::string::npos, main.find("var mirrored = external.IsMirrored();"));
+}
+
 }  // namespace

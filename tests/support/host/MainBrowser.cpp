@@ -153,6 +153,11 @@ HRESULT STDMETHODCALLTYPE MainBrowser::get_Document(IDispatch** document)
 {
     if (!document)
         return E_POINTER;
+    if (m_onNextDocument) {
+        std::function<void()> action = std::move(m_onNextDocument);
+        m_onNextDocument = nullptr;
+        action();
+    }
     *document = m_document;
     if (m_document)
         m_document->AddRef();

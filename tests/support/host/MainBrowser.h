@@ -9,6 +9,7 @@
 #include <exdisp.h>
 #include <ocidl.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ public:
     void SetBusy(bool busy) { m_busy = busy; }
     // get_Document answers document (with a reference); NULL: S_OK and NULL.
     void SetDocument(IDispatch* document) { m_document = document; }
+    // The next get_Document runs action first (once): the browser acting
+    // while the bar reads its page, as closing the bar.
+    void OnNextDocument(std::function<void()> action) { m_onNextDocument = std::move(action); }
 
     const std::vector<Navigation>& Navigations() const { return m_navigations; }
     const std::vector<std::string>& StatusTexts() const { return m_statusTexts; }
@@ -112,6 +116,7 @@ private:
     std::string m_locationName;
     bool m_busy = false;
     IDispatch* m_document = nullptr;
+    std::function<void()> m_onNextDocument;
     std::vector<Navigation> m_navigations;
     std::vector<std::string> m_statusTexts;
     std::vector<BarRequest> m_barRequests;

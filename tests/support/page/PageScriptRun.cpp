@@ -6,12 +6,22 @@
 #include "page/WrittenDocument.h"
 #include "system/TestFiles.h"
 
-PageScriptRun::PageScriptRun(const std::string& pagePath, IDispatch* external)
+PageScriptRun::PageScriptRun(const std::string& pagePath, IDispatch* external, const std::string& before,
+                             const std::string& after)
 {
-    Run(pagePath, external);
+    Run(pagePath, external, before, after);
 }
 
-void PageScriptRun::Run(const std::string& pagePath, IDispatch* external)
+bool PageScriptRun::RunCode(ScriptHost& host, const std::string& code, const std::string& name)
+{
+    if (code.empty() || SUCCEEDED(host.Run(HtmlWiden(code))))
+        return true;
+    m_error = name + ": " + host.LastError();
+    return false;
+}
+
+void PageScriptRun::Run(const std::string& pagePath, IDispatch* external, const std::string& before,
+                        const std::string& after)
 {
     std::string page;
     if (!ReadFileBytes(pagePath, &page)) {
@@ -25,18 +35,20 @@ void PageScriptRun::Run(const std::string& pagePath, IDispatch* external)
         m_error = "no script engine";
         return;
     }
-    for (const PageScript& script : PageScripts(page)) {
-        std::string code = script.code;
-        if (!script.source.empty() && !ReadFileBytes(folder + script.source, &code)) {
-            m_error = script.source + " cannot be read";
+    bool ran = RunCode(host, before, "before the page");
+    const std::vector<PageScript> scripts = PageScripts(page);
+    for (size_t i = 0; ran && i < scripts.size(); ++i) {
+        std::string code = scripts[i].code;
+        if (!scripts[i].source.empty() && !ReadFileBytes(folder + scripts[i].source, &code)) {
+            m_error = scripts[i].source + " cannot be read";
+            ran = false;
             break;
         }
         ++m_blocks;
-        if (FAILED(host.Run(HtmlWiden(code)))) {
-            m_error = "script " + std::to_string(m_blocks) + ": " + host.LastError();
-            break;
-        }
+        ran = RunCode(host, code, "script " + std::to_string(m_blocks));
     }
+    if (ran)
+        RunCode(host, after, "after the page");
     host.Close();
     m_hostReleased = host.AllReleased();
     m_written = document->Written();

@@ -19,7 +19,7 @@ const int kTitleLength = sizeof(DESKBANDINFO::wszTitle) / sizeof(WCHAR);
 
 }  // namespace
 
-CExplorerBar::CExplorerBar() : m_refCount(1)
+CExplorerBar::CExplorerBar() : m_refCount(1), m_moduleLock(ServerObjectCount)
 {
     m_productName = BarMessage(1);
     m_versionText = BarMessage(5);
@@ -28,7 +28,6 @@ CExplorerBar::CExplorerBar() : m_refCount(1)
     if (settings)
         m_startPage = settings->GetMainPage();
     m_barMutex.Attach(CreateMutexA(NULL, FALSE, kBarMutexName));
-    ServerObjectCount.Increment();
     m_selectedTarget = kMakerWebHost;
     m_selectedImage.Format("%svelsor.jpg", settings ? settings->GetSysPath() : "");
 }
@@ -41,12 +40,12 @@ CExplorerBar::CallInProgress::CallInProgress(CExplorerBar& bar) noexcept : m_bar
     ++m_bar.m_callsInProgress;
 }
 
-// A teardown that came during the call let go of everything but the view
-// controller, which goes now; the object goes with its last reference.
+// A teardown that came during the call let go of everything but what the
+// calls work with, which goes now; the object goes with its last reference.
 CExplorerBar::CallInProgress::~CallInProgress()
 {
     if (--m_bar.m_callsInProgress == 0 && m_bar.m_tornDown)
-        m_bar.m_controller.reset();
+        m_bar.ReleaseCallState();
     m_bar.Release();
 }
 
@@ -136,6 +135,7 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::ShowDW(BOOL show)
 {
     if (!m_barWindow)
         return S_OK;
+    CallInProgress call(*this);
     return ComBoundary([&]() -> HRESULT {
         if (!show) {
             ShowWindow(m_barWindow, SW_HIDE);

@@ -7,7 +7,8 @@
 // Lifetime: the teardown (OnDestroy) runs once, on WM_DESTROY of the bar
 // window, or on the last Release of a bar that never got a window. The
 // object's memory goes once both the teardown has run and no reference is
-// left.
+// left; until then it counts in ServerObjectCount, so that the module is not
+// unloaded under a pointer to it.
 #pragma once
 
 #include <windows.h>
@@ -161,9 +162,10 @@ private:
     // leaves the page's names unbound).
     HRESULT Initialize();
 
-    // A call from outside that may run a modal loop (a command, a page call,
-    // a right click on the page), in which the browser may close the bar
-    // and let it go: the object and its view controller stay until the
+    // A call from outside that may run a modal loop or call out to the
+    // browser (a command, a page call or event, a right click on the page,
+    // showing the bar), in which the browser may close the bar and let it
+    // go: the object, its view controller and its bar mutex stay until the
     // outermost such call has returned.
     class CallInProgress {
     public:
@@ -199,6 +201,10 @@ private:
     void NotifyFocusChange(BOOL focus);
     // The teardown; runs once.
     void OnDestroy();
+    // What the calls in progress work with: the view controller and the bar
+    // mutex (a call may be holding its turn on it). Let go by the teardown,
+    // or by the last call in progress after it.
+    void ReleaseCallState();
     // WM_NCDESTROY: the window is gone; frees the object when no reference
     // is left.
     void OnWindowGone();
@@ -283,6 +289,7 @@ private:
     void ShowCategoryMenu(int x, int y);
 
     RefCount m_refCount;
+    ModuleLock m_moduleLock;
     HWND m_parentWindow = NULL;
     HWND m_barWindow = NULL;
     HWND m_hostedWindow = NULL;

@@ -11,7 +11,6 @@
 #include "band/BarConstants.h"
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
-#include "com/ServerObjectCount.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
 
@@ -229,12 +228,16 @@ void CExplorerBar::OnDestroy()
     }
     m_eventBrowser = nullptr;
     CloseHostedControl();
-    // A command still under way on the controller keeps it until it returns.
+    // A call still under way keeps what it works with until it returns.
     if (m_callsInProgress == 0)
-        m_controller.reset();
+        ReleaseCallState();
     m_typeInfo.Reset();
+}
+
+void CExplorerBar::ReleaseCallState()
+{
+    m_controller.reset();
     m_barMutex.Reset();
-    ServerObjectCount.Decrement();
 }
 
 void CExplorerBar::OnWindowGone()

@@ -31,5 +31,6 @@ private:
     ModuleLock m_moduleLock;
 };
 
-// The body of DllCanUnloadNow: S_OK once no factory and no bar is alive.
+// The body of DllCanUnloadNow: S_OK once no factory and no bar object is
+// alive.
 HRESULT CanUnloadServer() noexcept;

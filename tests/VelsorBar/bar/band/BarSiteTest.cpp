@@ -4,6 +4,8 @@
 
 #include <exdisp.h>
 
+#include <functional>
+
 #include "Settings.h"
 #include "com/BarClassFactory.h"
 #include "system/TestFiles.h"
@@ -94,7 +96,8 @@ TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
     EXPECT_EQ((Calls { "Close 1", "SetClientSite NULL" }), hosted->Calls());
     EXPECT_EQ(nullptr, hosted->ClientSite());
     EXPECT_TRUE(FileExists(mailPage));
-    EXPECT_TRUE(CountBackToStart());
+    // The object still referenced keeps the module.
+    EXPECT_TRUE(CountIs(countAtStart + 1));
 
     EXPECT_EQ(0u, band.Detach()->Release());
     EXPECT_TRUE(CountBackToStart());
@@ -115,6 +118,38 @@ TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
     DestroyWindow(window);
     EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
+}
+
+// A bar whose window is gone still counts while anything holds a reference
+// to it: the module may not be unloaded under that pointer.
+TEST_F(BarSite, BarStillReferencedAfterItsWindowWentKeepsTheModule)
+{
+    const struct {
+        const char* name;
+        bool sited;
+        std::function<void()> windowGoes;
+    } cases[] = {
+        { "closed by the browser", true, [this] { EXPECT_EQ(S_OK, band->CloseDW(0)); } },
+        { "window destroyed", true, [this] { DestroyWindow(BarWindow()); } },
+        { "never sited", false, [] {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar();
+        if (c.sited)
+            ASSERT_EQ(S_OK, Site());
+        c.windowGoes();
+        EXPECT_EQ(nullptr, BarWindow());
+        ComPtr<IDispatch> kept = As<IDispatch>(IID_IDispatch);
+        band.Reset();
+        EXPECT_TRUE(CountIs(countAtStart + 1));
+        EXPECT_EQ(S_FALSE, CanUnloadServer());
+
+        EXPECT_EQ(0u, kept.Detach()->Release());
+        EXPECT_TRUE(CountBackToStart());
+        EXPECT_EQ(S_OK, CanUnloadServer());
+        EXPECT_TRUE(host.AllReleased());
+    }
 }
 
 // A message box owned by a window that is gone is not shown at all, so the

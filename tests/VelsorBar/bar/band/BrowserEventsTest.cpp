@@ -4,6 +4,10 @@
 
 #include <exdisp.h>
 
+#include <functional>
+
+#include "contract/BarIdentity.h"
+#include "kit/UniqueHandle.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -216,6 +220,86 @@ TEST_F(BrowserEvents, CollectionWaitsForTheBarMutex)
     }
     EXPECT_EQ("3", Eval(L"external.GetCount()"));
     EXPECT_TRUE(results->AllReleased());
+}
+
+// Whether another thread gets the mutex within the time (and gives it back):
+// a turn this thread never gave back keeps it from every other thread.
+bool AnotherThreadTakes(HANDLE mutex, DWORD waitMs)
+{
+    struct Probe {
+        HANDLE mutex;
+        DWORD waitMs;
+        static DWORD WINAPI Take(LPVOID self)
+        {
+            const Probe* probe = static_cast<const Probe*>(self);
+            const DWORD waited = WaitForSingleObject(probe->mutex, probe->waitMs);
+            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+                ReleaseMutex(probe->mutex);
+            return waited;
+        }
+    } probe = { mutex, waitMs };
+    KernelHandle thread(CreateThread(nullptr, 0, Probe::Take, &probe, 0, nullptr));
+    if (!thread || WaitForSingleObject(thread.Get(), waitMs + 5000) != WAIT_OBJECT_0)
+        return false;
+    DWORD waited = WAIT_FAILED;
+    GetExitCodeThread(thread.Get(), &waited);
+    return waited == WAIT_OBJECT_0;
+}
+
+// The browser closes the bar and lets it go while the bar reads the page
+// under the bar mutex: the turn is still given back through the handle it
+// was taken with, so that other bars (here another thread) get the mutex.
+TEST_F(BrowserEvents, BarClosedDuringItsTurnOnTheBarMutexGivesTheTurnBack)
+{
+    const struct {
+        const char* name;
+        std::function<void(UiDriver&)> act;
+    } cases[] = {
+        { "a page completes", [this](UiDriver&) { EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage)); } },
+        { "shown again",
+          [this](UiDriver&) {
+              IDeskBand* shown = band.Get();
+              EXPECT_EQ(S_OK, shown->ShowDW(FALSE));
+              EXPECT_EQ(S_OK, shown->ShowDW(TRUE));
+          } },
+        { "the location check after a command",
+          [this](UiDriver& ui) {
+              ui.Dialog("Organize Homepage Collection").Press(IDCANCEL);
+              SendMessageA(BarWindow(), WM_COMMAND, 19, 0);
+          } },
+    };
+    KernelHandle held(CreateMutexA(nullptr, FALSE, kBarMutexName));
+    ASSERT_TRUE(held);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!band) {
+            MakeBar();
+            ASSERT_EQ(S_OK, Site());
+            ASSERT_EQ(S_OK, band->ShowDW(TRUE));
+        }
+        results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
+        host.Main().SetDocument(results->Document());
+        host.Main().SetLocation(kPeltonPage);
+        HWND window = BarWindow();
+        bool closed = false;
+        host.Main().OnNextDocument([&] {
+            if (page)
+                page->Close();
+            external.Reset();
+            EXPECT_EQ(S_OK, band->CloseDW(0));
+            band.Reset();
+            closed = !IsWindow(window);
+        });
+        UiDriver ui;
+        c.act(ui);
+        EXPECT_EQ(0u, ui.Pending());
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(AnotherThreadTakes(held.Get(), 5000));
+        EXPECT_TRUE(CountBackToStart());
+        host.Main().SetDocument(nullptr);
+        EXPECT_TRUE(results->AllReleased());
+        page.reset();
+    }
 }
 
 }  // namespace

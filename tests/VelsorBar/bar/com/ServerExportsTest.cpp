@@ -152,4 +152,29 @@ TEST_F(ServerExports, BarWithAWindowKeepsTheModuleUntilTheWindowGoes)
     EXPECT_TRUE(host.AllReleased());
 }
 
+// The browser closes the bar but something still holds the object (a page
+// script's window.external, say): unloading the library now would leave
+// that pointer into nothing.
+TEST_F(ServerExports, BarStillReferencedAfterItsWindowWentKeepsTheModule)
+{
+    {
+        ComPtr<IClassFactory> factory = Factory();
+        ASSERT_TRUE(factory);
+        ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IDeskBand, band.OutVoid()));
+    }
+    ASSERT_EQ(S_OK, Site());
+    ComPtr<IDispatch> external;
+    ASSERT_EQ(S_OK, external.QueryFrom(band.Get(), IID_IDispatch));
+    ASSERT_EQ(S_OK, band->CloseDW(0));
+    band.Reset();
+
+    // Long enough for the thread of the bar's update check to end.
+    EXPECT_FALSE(PumpUntil(1500, [&] { return canUnloadNow() == S_OK; }));
+    EXPECT_EQ(S_FALSE, canUnloadNow());
+
+    external.Reset();
+    EXPECT_TRUE(PumpUntil(5000, [&] { return canUnloadNow() == S_OK; }));
+    EXPECT_TRUE(host.AllReleased());
+}
+
 }  // namespace
