@@ -1,7 +1,8 @@
 #include "ui/MenuCount.h"
 
 #include <algorithm>
-#include <string.h>
+
+#include "system/ImportTable.h"
 
 namespace {
 
@@ -42,52 +43,19 @@ BOOL WINAPI CountedDestroyMenu(HMENU menu)
     return destroyed;
 }
 
-void Put(void** slot, void* routine)
-{
-    DWORD protection = 0;
-    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
-        return;
-    *slot = routine;
-    VirtualProtect(slot, sizeof *slot, protection, &protection);
-}
-
-// The import-table slots of this program that hold the system's routine.
-std::vector<void**> SlotsHolding(void* routine)
-{
-    std::vector<void**> slots;
-    BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-    const IMAGE_NT_HEADERS* headers =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress)
-        return slots;
-    for (const IMAGE_IMPORT_DESCRIPTOR* entry =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         entry->Name; ++entry) {
-        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "user32.dll") != 0)
-            continue;
-        for (void** slot = reinterpret_cast<void**>(base + entry->FirstThunk); *slot; ++slot) {
-            if (*slot == routine)
-                slots.push_back(slot);
-        }
-    }
-    return slots;
-}
-
 }  // namespace
 
 MenuCount::MenuCount()
 {
     s_made = 0;
     s_alive.clear();
-    HMODULE user32 = GetModuleHandleA("user32.dll");
     m_ok = true;
     for (TakenImport* import : s_imports) {
-        import->system = reinterpret_cast<void*>(GetProcAddress(user32, import->name));
-        import->slots = SlotsHolding(import->system);
-        m_ok = m_ok && import->system && !import->slots.empty();
+        import->slots = ImportSlots("user32.dll", import->name);
+        import->system = import->slots.empty() ? nullptr : *import->slots.front();
+        m_ok = m_ok && import->system;
         for (void** slot : import->slots)
-            Put(slot, import->counted);
+            PutIntoSlot(slot, import->counted);
     }
 }
 
@@ -95,7 +63,7 @@ MenuCount::~MenuCount()
 {
     for (TakenImport* import : s_imports) {
         for (void** slot : import->slots)
-            Put(slot, import->system);
+            PutIntoSlot(slot, import->system);
         import->slots.clear();
     }
 }

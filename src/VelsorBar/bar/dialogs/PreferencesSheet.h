@@ -25,8 +25,8 @@ public:
     // for each of them that was shown. Writes "Mode" and "Auto"; then, when
     // a page reported a change and the engine selection was touched since
     // the last write, writes the selected engines, sorted, to
-    // "engines.lst".
-    void Apply();
+    // "engines.lst". False when that file could not be written.
+    bool Apply();
     // Copies stock categories over the Index and adds those the Index lacks
     // to "index.txt": the entries selected in the Categories page's list
     // (selectedOnly nonzero) or all.
@@ -39,6 +39,7 @@ public:
 
 private:
     void ReportChange(HWND page);
+    INT_PTR AnswerApply(HWND page);
     void ShowMode(HWND page);
     void StartEngines(HWND page);
     void AddEngines(HWND page);
