@@ -114,7 +114,8 @@ TEST_F(DialogKeyboard, FocusStartsOnTheFirstFieldReturnIsOkEscapeCancels)
             SCOPED_TRACE(std::string(dialog.caption) + (key == VK_RETURN ? ", Return" : ", Escape"));
             UiScript& script = ui.Dialog(dialog.caption).Do([&](HWND window) {
                 EXPECT_EQ(dialog.firstFocus, FocusedId(window));
-                EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), SendMessageA(window, DM_GETDEFID, 0, 0));
+                EXPECT_NE(0, SendDlgItemMessageA(window, IDOK, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
+                    << "OK is not the default button";
             });
             // A new saved search needs its name.
             if (dialog.firstFocus == IDC_SAVED_NAME)

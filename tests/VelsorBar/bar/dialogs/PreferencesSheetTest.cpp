@@ -108,6 +108,32 @@ TEST_F(Preferences, GeneralPageAloneWritesModeAndAutoButNotTheEngines)
     EXPECT_EQ(before, Bytes(EngineSelection()));
 }
 
+// From the keyboard: the focus starts on the General page, on the button of
+// the mode in use (Search Results until a choice is written), Return is the
+// sheet's OK and writes the choice, Escape its Cancel.
+TEST_F(Preferences, ReturnIsOkAndEscapeIsCancel)
+{
+    struct Row {
+        const char* name;
+        UINT key;
+        bool written;
+    } rows[] = { { "Escape", VK_ESCAPE, false }, { "Return", VK_RETURN, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = Product("Mode");
+        ui.Sheet(kSheet)
+            .Do([](HWND page) {
+                HWND focus = GetFocus();
+                EXPECT_TRUE(IsChild(page, focus));
+                EXPECT_EQ(IDC_MODE_SEARCH, GetDlgCtrlID(focus));
+            })
+            .Tick(IDC_MODE_HOMEPAGE, true)
+            .Key(row.key);
+        EXPECT_EQ(0, ShowPreferences(nullptr));
+        EXPECT_EQ(row.written ? std::string("H") : before, Product("Mode"));
+    }
+}
+
 // Each mode button stands for its mode, when the page starts as when it is
 // clicked: each run starts with the button the run before clicked.
 TEST_F(Preferences, ModeButtons)
