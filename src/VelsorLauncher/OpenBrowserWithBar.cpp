@@ -13,8 +13,9 @@ namespace {
 
 const wchar_t kBrowserProgId[] = L"InternetExplorer.Application";
 
-// The statuses of the three calls are not examined: a browser that took the
-// call but reports a failure still opens, with a page of its own.
+// The statuses of Navigate2 and ShowBrowserBar are not examined: a browser
+// that took the call but reports a failure still opens, with a page of its
+// own.
 bool Navigate(IDispatch* browser, const char* address)
 {
     DISPID id;
@@ -43,6 +44,8 @@ bool ShowBar(IDispatch* browser)
     return true;
 }
 
+// Unlike the calls before it, a failure here is examined: a browser that
+// refused to show itself stays hidden.
 bool MakeVisible(IDispatch* browser)
 {
     DISPID id;
@@ -51,8 +54,7 @@ bool MakeVisible(IDispatch* browser)
     VARIANT visible;
     V_VT(&visible) = VT_BOOL;
     V_BOOL(&visible) = VARIANT_TRUE;
-    DispatchPut(browser, id, 0, &visible);
-    return true;
+    return SUCCEEDED(DispatchPut(browser, id, 0, &visible));
 }
 
 void AskToQuit(IDispatch* browser)

@@ -6,10 +6,12 @@
 
 namespace {
 
-// Set when the dialog starts and by OK, cleared by Cancel.
-int g_repeat;
-
 constexpr int kLogoSize = 33;
+
+// What the dialog ends with when the user chose OK. Not IDOK itself: a
+// dialog that a posted quit message ends returns IDOK too, without any
+// answer.
+constexpr INT_PTR kLookAgain = 0x100 | IDOK;
 
 // The control does not delete a picture it was given: the dialog does as it
 // goes, so a user who answers many times does not pile up bitmaps.
@@ -33,18 +35,15 @@ INT_PTR CALLBACK CloseBrowsersDlgProc(HWND dialog, UINT message, WPARAM wParam, 
 {
     switch (message) {
     case WM_INITDIALOG:
-        g_repeat = 1;
         SetDialogLogo(dialog, IDC_GUARD_LOGO);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             WriteSetupStat("1");
-            g_repeat = 1;
-            EndDialog(dialog, IDOK);
+            EndDialog(dialog, kLookAgain);
             return TRUE;
         }
         if (LOWORD(wParam) == IDCANCEL) {
-            g_repeat = 0;
             WriteSetupStat("0");
             EndDialog(dialog, IDCANCEL);
             return TRUE;
@@ -58,10 +57,11 @@ INT_PTR CALLBACK CloseBrowsersDlgProc(HWND dialog, UINT message, WPARAM wParam, 
     }
 }
 
+// Only OK itself asks to look again. A dialog that could not be made, or
+// that a posted quit ended, is no answer: the quit stays in the queue and
+// would end every new dialog at once.
 bool AskToCloseBrowsers(HINSTANCE instance)
 {
-    // A dialog that cannot be made must not count as OK from an earlier pass.
-    g_repeat = 0;
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CLOSE_BROWSERS), nullptr, CloseBrowsersDlgProc, 0);
-    return g_repeat != 0;
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CLOSE_BROWSERS), nullptr, CloseBrowsersDlgProc, 0) ==
+           kLookAgain;
 }

@@ -11,5 +11,6 @@ INT_PTR CALLBACK CloseBrowsersDlgProc(HWND dialog, UINT message, WPARAM wParam, 
 int SetDialogLogo(HWND dialog, int controlId);
 
 // Shows the dialog modally; true when the user chose OK (look again), false
-// after Cancel or when the dialog could not be shown.
+// after Cancel, when the dialog could not be shown or when a quit message
+// ended it.
 bool AskToCloseBrowsers(HINSTANCE instance);

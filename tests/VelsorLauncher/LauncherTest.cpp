@@ -184,7 +184,8 @@ TEST_F(LauncherTest, ChoosesTheAddressFromTheCommandLineTheStartPageOrTheDefault
 }
 
 // A browser the sequence stops with is still hidden: nobody could close it,
-// so the launcher asks it to quit, and still ends with 0.
+// so the launcher asks it to quit, and still ends with 0. That holds for a
+// browser that refuses to be made visible as for one that lacks a member.
 TEST_F(LauncherTest, AStoppedSequenceAsksTheHiddenBrowserToQuit)
 {
     struct Row {
@@ -197,6 +198,9 @@ TEST_F(LauncherTest, AStoppedSequenceAsksTheHiddenBrowserToQuit)
         { "ShowBrowserBar", "", { "browser.Navigate2", "browser.Quit" }, { "browser" } },
         { "Visible", "", { "browser.Navigate2", "browser.ShowBrowserBar", "browser.Quit" }, { "browser" } },
         { "ShowBrowserBar,Quit", "", { "browser.Navigate2" }, { "browser" } },
+        { "", "Visible",
+          { "browser.Navigate2", "browser.ShowBrowserBar", "browser.Visible", "browser.Quit" },
+          { "browser" } },
         { "", "create", {}, {} },
     };
     for (const Row& row : rows) {

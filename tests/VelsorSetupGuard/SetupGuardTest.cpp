@@ -189,6 +189,43 @@ TEST_F(SetupGuardTest, CancelWritesZeroAndEndsWithMinusOne)
     }
 }
 
+// The focus starts on OK, so Return answers OK: the guard looks again.
+TEST_F(SetupGuardTest, FocusStartsOnOkAndReturnAsksAgain)
+{
+    ProductKeyStat::Erase();
+    HoldBarMutex();
+    StartGuard();
+    HWND first = WaitForDialog();
+    ASSERT_TRUE(first);
+    GUITHREADINFO thread = { sizeof thread };
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(first, nullptr), &thread));
+    EXPECT_EQ(GetDlgItem(first, IDOK), thread.hwndFocus);
+
+    PostMessageA(thread.hwndFocus, WM_KEYDOWN, VK_RETURN, 0);
+    HWND second = WaitForDialog(first);
+    ASSERT_TRUE(second) << "Return did not answer OK";
+    EXPECT_EQ("1", ProductKeyStat::Current());
+    Press(second, IDCANCEL);
+    ASSERT_TRUE(m_guard.WaitForExit(kWait));
+}
+
+// A quit posted to the guard (the session ending) ends the dialog without
+// an answer: that is no OK, so the guard stops asking and the installer
+// may not go on.
+TEST_F(SetupGuardTest, AQuitMessageEndsTheGuardWithMinusOneWithoutAnAnswer)
+{
+    ProductKeyStat::Write("untouched");
+    HoldBarMutex();
+    StartGuard();
+    HWND dialog = WaitForDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(PostThreadMessageA(GetWindowThreadProcessId(dialog, nullptr), WM_QUIT, 0, 0));
+
+    ASSERT_TRUE(m_guard.WaitForExit(kWait)) << "the guard went on asking after the quit";
+    EXPECT_EQ(0xFFFFFFFFu, m_guard.ExitCode());
+    EXPECT_EQ("untouched", ProductKeyStat::Current());
+}
+
 // A bar of another user holds a mutex this user may not open: creating it
 // fails with access denied, and that bar runs all the same.
 TEST_F(SetupGuardTest, AMutexItMayNotOpenCountsAsARunningBar)

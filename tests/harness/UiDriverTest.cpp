@@ -30,11 +30,13 @@ class TestTemplate {
 public:
     // A page of a property sheet is a child dialog, and its list takes
     // several rows.
-    explicit TestTemplate(const std::string& caption, bool page = false)
+    // The list's notification style and the dialog's frame can be left out.
+    explicit TestTemplate(const std::string& caption, bool page = false, DWORD listNotify = LBS_NOTIFY,
+                          DWORD frame = WS_CAPTION | WS_SYSMENU)
     {
-        Header(caption, 6, page ? WS_CHILD | WS_DISABLED | WS_CAPTION : DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+        Header(caption, 6, page ? WS_CHILD | WS_DISABLED | WS_CAPTION : DS_MODALFRAME | WS_POPUP | frame);
         Item(0x0081, kEdit, WS_BORDER | ES_AUTOHSCROLL, 7, 7);
-        Item(0x0083, kList, WS_BORDER | LBS_NOTIFY | (page ? LBS_EXTENDEDSEL : 0), 7, 25);
+        Item(0x0083, kList, WS_BORDER | listNotify | (page ? LBS_EXTENDEDSEL : 0), 7, 25);
         Item(0x0080, kCheck, BS_AUTOCHECKBOX, 7, 80);
         ItemNamed(UPDOWN_CLASSW, kArrows, 0, 120, 25);
         Item(0x0080, IDOK, BS_DEFPUSHBUTTON, 7, 100);
@@ -114,6 +116,8 @@ struct Seen {
     bool checked = false;
     int nestedResult = -1;
     const DLGTEMPLATE* nested = nullptr;
+    int disabled = 0;  // a control disabled at start
+    int hidden = 0;    // a control hidden at start
 };
 
 INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -122,6 +126,11 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         for (const char* row : { "zero", "one", "two" })
             SendDlgItemMessageA(dialog, kList, LB_ADDSTRING, 0, (LPARAM)row);
+        const Seen* start = (const Seen*)lParam;
+        if (start->disabled)
+            EnableWindow(GetDlgItem(dialog, start->disabled), FALSE);
+        if (start->hidden)
+            ShowWindow(GetDlgItem(dialog, start->hidden), SW_HIDE);
         return TRUE;
     }
     Seen* seen = (Seen*)GetWindowLongPtrA(dialog, DWLP_USER);
@@ -224,7 +233,7 @@ TEST(UiDriver, ScriptDrivesTheControlsAndEndsWithOk)
         .SetText(kEdit, "typed text")
         .Select(kList, 2)
         .Tick(kCheck, true)
-        .Arrow(kArrows, -1)
+        .Arrow(kArrows, UiArrow::Up)
         .DoubleClick(kList, 1)
         .Do([](HWND dialog) { EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK))); })
         .Press(IDOK);
@@ -373,9 +382,9 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
         { "left open", [](UiDriver& ui) { ui.Dialog("Form").SetText(kEdit, "x"); }, 0,
           { "dialog \"Form\" still open 300 ms after its script ended" } },
         { "missing control", [](UiDriver& ui) { ui.Dialog("Form").Press(999).Press(IDOK); }, 0,
-          { "dialog \"Form\": step failed: press 999" } },
+          { "dialog \"Form\": step failed: press 999: no control 999" } },
         { "steps after the end", [](UiDriver& ui) { ui.Dialog("Form").Press(IDCANCEL).SetText(kEdit, "late"); },
-          IDCANCEL, { "dialog \"Form\" closed before step: set text of 100" } },
+          IDCANCEL, { "dialog \"Form\" closed before step: type into 100" } },
         { "a sheet where a dialog was scripted", [](UiDriver& ui) { ui.Sheet("Form").Press(IDOK); }, 0,
           { "dialog \"Form\" was scripted as a sheet" } },
         { "a step that throws", [](UiDriver& ui) { ui.Dialog("Form").Do(ThrowingStep).SetText(kEdit, "x"); }, 0,
@@ -399,6 +408,116 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
     }
 }
 
+// The driver does only what a user could: a control that is hidden or
+// disabled, or a close box the window lacks, fails the step, and the
+// dialog is closed for the test.
+TEST(UiDriver, StepsOnWhatTheUserCannotReachFail)
+{
+    static const struct {
+        const char* name;
+        int disabled;
+        int hidden;
+        DWORD frame;
+        std::function<void(UiScript&)> script;
+        std::string failure;
+    } cases[] = {
+        { "disabled button", IDOK, 0, WS_CAPTION | WS_SYSMENU, [](UiScript& s) { s.Press(IDOK); },
+          "dialog \"Form\": step failed: press 1: control 1 is disabled" },
+        { "hidden button", 0, IDCANCEL, WS_CAPTION | WS_SYSMENU, [](UiScript& s) { s.Press(IDCANCEL); },
+          "dialog \"Form\": step failed: press 2: control 2 is hidden" },
+        { "disabled list", kList, 0, WS_CAPTION | WS_SYSMENU, [](UiScript& s) { s.Select(kList, 1); },
+          "dialog \"Form\": step failed: click row 1 of 101: control 101 is disabled" },
+        { "row not there", 0, 0, WS_CAPTION | WS_SYSMENU, [](UiScript& s) { s.Select(kList, 3); },
+          "dialog \"Form\": step failed: click row 3 of 101: no row 3" },
+        { "disabled arrows", kArrows, 0, WS_CAPTION | WS_SYSMENU, [](UiScript& s) { s.Arrow(kArrows, UiArrow::Up); },
+          "dialog \"Form\": step failed: up arrow of 103: control 103 is disabled" },
+        { "hidden edit", 0, kEdit, WS_CAPTION | WS_SYSMENU, [](UiScript& s) { s.SetText(kEdit, "x"); },
+          "dialog \"Form\": step failed: type into 100: control 100 is hidden" },
+        { "no close box", 0, 0, WS_CAPTION, [](UiScript& s) { s.Close(); },
+          "dialog \"Form\": step failed: close: the window has no close box" },
+        { "no caption", 0, 0, WS_SYSMENU, [](UiScript& s) { s.Close(); },
+          "dialog \"Form\": step failed: close: the window has no close box" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTemplate form("Form", false, LBS_NOTIFY, c.frame);
+        Seen seen;
+        seen.disabled = c.disabled;
+        seen.hidden = c.hidden;
+        INT_PTR result = -1;
+        std::vector<std::string> failures = FailuresOf([&] {
+            UiDriver ui(300);
+            c.script(ui.Dialog("Form"));
+            result = Show(form, seen);
+        });
+        EXPECT_EQ(std::vector<std::string>{ c.failure }, failures);
+        EXPECT_EQ(0, result);
+        EXPECT_TRUE(seen.events.empty());
+    }
+}
+
+// Notifications come from the controls: a list without LBS_NOTIFY tells
+// its dialog nothing of a click, and the arrows give the deltas of their
+// own range (the default range counts down: the up arrow gives -1).
+TEST(UiDriver, NotificationsComeFromTheControlsThemselves)
+{
+    static const struct {
+        const char* name;
+        DWORD listNotify;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "notifying list", LBS_NOTIFY, { "select 2", "arrow -1", "arrow 1", "select 0", "double-click 0" } },
+        { "silent list", 0, { "arrow -1", "arrow 1" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTemplate form("Form", false, c.listNotify);
+        Seen seen;
+        UiDriver ui;
+        ui.Dialog("Form")
+            .Select(kList, 2)
+            .Arrow(kArrows, UiArrow::Up)
+            .Arrow(kArrows, UiArrow::Down)
+            .DoubleClick(kList, 0)
+            .Press(IDOK);
+        EXPECT_EQ(IDOK, Show(form, seen));
+        EXPECT_EQ(c.events, seen.events);
+        EXPECT_EQ(0, seen.row) << "the clicks did not select in the list itself";
+    }
+}
+
+// Keys go through the dialog manager: Return presses the default button,
+// Escape cancels, Tab moves the focus to the next control that takes it;
+// typed text keeps to the field's limit.
+TEST(UiDriver, KeysAndTypingActAsTheKeyboardDoes)
+{
+    static const struct {
+        const char* name;
+        std::vector<UINT> keys;
+        INT_PTR result;
+    } cases[] = {
+        { "Tab to the field, Return", { VK_TAB, VK_RETURN }, IDOK },
+        { "Escape", { VK_ESCAPE }, IDCANCEL },
+        { "Tab to Cancel, Return", { VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_RETURN }, IDCANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTemplate form("Form");
+        Seen seen;
+        UiDriver ui;
+        UiScript& script = ui.Dialog("Form")
+                               .Do([](HWND dialog) {
+                                   SendDlgItemMessageA(dialog, kEdit, EM_LIMITTEXT, 4, 0);
+                                   EXPECT_EQ(GetDlgItem(dialog, kNested), GetFocus());
+                               })
+                               .SetText(kEdit, "typed text");
+        for (UINT key : c.keys)
+            script.Key(key);
+        EXPECT_EQ(c.result, Show(form, seen));
+        EXPECT_EQ(c.result == IDOK ? "type" : "", seen.text);
+    }
+}
+
 TEST(UiDriver, ScriptNeverUsedFailsTheTest)
 {
     std::vector<std::string> failures = FailuresOf([] {
@@ -418,7 +537,7 @@ TEST(UiDriver, SheetStepsLeftAfterItsEndFailTheTest)
         ui.Sheet("Sheet").SheetButton(PSBTN_OK).SetText(kEdit, "late");
         ShowSheet(first, firstSeen, second, secondSeen);
     });
-    EXPECT_EQ((std::vector<std::string>{ "dialog \"Sheet\" closed before step: set text of 100" }), failures);
+    EXPECT_EQ((std::vector<std::string>{ "dialog \"Sheet\" closed before step: type into 100" }), failures);
     EXPECT_TRUE(firstSeen.applied);
     EXPECT_EQ("", firstSeen.text);
 }

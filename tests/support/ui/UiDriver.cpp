@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -24,34 +25,74 @@ bool IsSheet(HWND window)
     return FindWindowExA(window, nullptr, WC_TABCONTROLA, nullptr) != nullptr;
 }
 
-// A control of the target, or a failed step.
-bool WithControl(HWND target, int id, const std::function<void(HWND)>& act)
+// What a step found wrong: "" when it could act.
+using Refusal = std::string;
+
+// A control the user can reach: there, shown and enabled. Every step that
+// acts on a control goes through it, so a test cannot press what nobody
+// could.
+Refusal WithControl(HWND target, int id, const std::function<Refusal(HWND)>& act)
 {
     HWND control = GetDlgItem(target, id);
     if (!control)
-        return false;
-    act(control);
-    return true;
+        return "no control " + std::to_string(id);
+    if (!IsWindowVisible(control))
+        return "control " + std::to_string(id) + " is hidden";
+    if (!IsWindowEnabled(control))
+        return "control " + std::to_string(id) + " is disabled";
+    return act(control);
 }
 
-void Notify(HWND control, WORD code)
+// A click with the left button at a point of the control's client area, as
+// the mouse would deliver it; the control itself tells its parent.
+void Click(HWND control, POINT at, WPARAM keys = 0)
 {
-    SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), (LPARAM)control);
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON | keys, where);
+    SendMessageA(control, WM_LBUTTONUP, keys, where);
 }
 
-bool IsMultipleSelection(HWND list)
+// The middle of a list row, scrolled into view first as the user would.
+Refusal RowPoint(HWND list, int row, POINT* at)
 {
-    return (GetWindowLongA(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+    if (row < 0 || row >= (int)SendMessageA(list, LB_GETCOUNT, 0, 0))
+        return "no row " + std::to_string(row);
+    SendMessageA(list, LB_SETTOPINDEX, row, 0);
+    RECT item = {};
+    SendMessageA(list, LB_GETITEMRECT, row, (LPARAM)&item);
+    *at = { (item.left + item.right) / 2, (item.top + item.bottom) / 2 };
+    return "";
 }
 
-void SelectRow(HWND list, int row)
+bool IsRowSelected(HWND list, int row)
 {
-    if (IsMultipleSelection(list)) {
-        SendMessageA(list, LB_SETSEL, FALSE, -1);
-        SendMessageA(list, LB_SETSEL, TRUE, row);
-    } else {
-        SendMessageA(list, LB_SETCURSEL, row, 0);
+    return SendMessageA(list, LB_GETSEL, row, 0) > 0;
+}
+
+bool IsRadioButton(HWND button)
+{
+    const LONG type = GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+// The key as the modal loop hands it on: through the dialog manager first
+// (Tab, Return, Escape, arrows between controls), to the focused control
+// when the manager leaves it.
+Refusal PressKey(HWND window, UINT key)
+{
+    HWND focus = GetFocus();
+    if (!focus || (focus != window && !IsChild(window, focus)))
+        return "the keyboard focus is not in the window";
+    for (UINT message : { WM_KEYDOWN, WM_KEYUP }) {
+        MSG msg = {};
+        msg.hwnd = focus;
+        msg.message = message;
+        msg.wParam = key;
+        msg.lParam = message == WM_KEYUP ? 0xC0000001 : 1;
+        if (!IsDialogMessageA(window, &msg))
+            DispatchMessageA(&msg);
     }
+    return "";
 }
 
 // A dialog is shown by its modal loop the first time the loop runs out of
@@ -119,136 +160,180 @@ struct UiDriver::Caught {
     bool Sheet() const { return script && script->m_sheet; }
 };
 
-UiScript& UiScript::Add(std::string what, std::function<bool(HWND)> run)
+UiScript& UiScript::Add(std::string what, std::function<std::string(HWND)> run)
 {
     m_steps.push_back({ std::move(what), std::move(run) });
     return *this;
 }
 
 // Control steps of a sheet act on its current page.
-UiScript& UiScript::AddToSheet(std::string what, std::function<bool(HWND)> run)
+UiScript& UiScript::AddToSheet(std::string what, std::function<std::string(HWND)> run)
 {
-    return Add(std::move(what), [run](HWND sheet) {
+    return Add(std::move(what), [run](HWND sheet) -> Refusal {
         HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
-        return page && run(page);
+        return page ? run(page) : "the sheet shows no page";
     });
 }
 
+UiScript& UiScript::AddControlStep(std::string what, std::function<std::string(HWND)> run)
+{
+    return m_sheet ? AddToSheet(std::move(what), std::move(run)) : Add(std::move(what), std::move(run));
+}
+
+// Typed, so the field's own limits and styles apply: the old text
+// selected, a backspace, then each character.
 UiScript& UiScript::SetText(int id, const std::string& text)
 {
-    auto run = [id, text](HWND target) {
-        return WithControl(target, id, [&](HWND edit) { SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)text.c_str()); });
-    };
-    std::string what = "set text of " + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+    return AddControlStep("type into " + std::to_string(id), [id, text](HWND target) {
+        return WithControl(target, id, [&](HWND edit) -> Refusal {
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            SendMessageA(edit, WM_CHAR, VK_BACK, 1);
+            for (char c : text)
+                SendMessageA(edit, WM_CHAR, (WPARAM)(unsigned char)c, 1);
+            return "";
+        });
+    });
 }
 
 UiScript& UiScript::Select(int id, int row)
 {
-    auto run = [id, row](HWND target) {
+    return AddControlStep("click row " + std::to_string(row) + " of " + std::to_string(id), [id, row](HWND target) {
         return WithControl(target, id, [&](HWND list) {
-            SelectRow(list, row);
-            Notify(list, LBN_SELCHANGE);
+            POINT at;
+            Refusal refusal = RowPoint(list, row, &at);
+            if (refusal.empty())
+                Click(list, at);
+            return refusal;
         });
-    };
-    std::string what = "select row " + std::to_string(row) + " of " + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+    });
 }
 
+// Each row whose state differs is clicked with Ctrl held, which turns it
+// over and leaves the others as they are.
 UiScript& UiScript::SelectRows(int id, std::vector<int> rows)
 {
-    auto run = [id, rows](HWND target) {
-        return WithControl(target, id, [&](HWND list) {
-            SendMessageA(list, LB_SETSEL, FALSE, -1);
-            for (int row : rows)
-                SendMessageA(list, LB_SETSEL, TRUE, row);
-            Notify(list, LBN_SELCHANGE);
+    return AddControlStep("select rows of " + std::to_string(id), [id, rows](HWND target) {
+        return WithControl(target, id, [&](HWND list) -> Refusal {
+            const int count = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
+            for (int row = 0; row < count; ++row) {
+                const bool wanted = std::find(rows.begin(), rows.end(), row) != rows.end();
+                if (wanted == IsRowSelected(list, row))
+                    continue;
+                POINT at;
+                RowPoint(list, row, &at);
+                Click(list, at, MK_CONTROL);
+            }
+            for (int row : rows) {
+                if (row < 0 || row >= count || !IsRowSelected(list, row))
+                    return "row " + std::to_string(row) + " could not be selected";
+            }
+            return "";
         });
-    };
-    std::string what = "select rows of " + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+    });
 }
 
 UiScript& UiScript::DoubleClick(int id, int row)
 {
-    auto run = [id, row](HWND target) {
-        return WithControl(target, id, [&](HWND list) {
-            SelectRow(list, row);
-            Notify(list, LBN_SELCHANGE);
-            Notify(list, LBN_DBLCLK);
-        });
-    };
-    std::string what = "double-click row " + std::to_string(row) + " of " + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+    return AddControlStep("double-click row " + std::to_string(row) + " of " + std::to_string(id),
+                          [id, row](HWND target) {
+                              return WithControl(target, id, [&](HWND list) {
+                                  POINT at;
+                                  Refusal refusal = RowPoint(list, row, &at);
+                                  if (!refusal.empty())
+                                      return refusal;
+                                  Click(list, at);
+                                  const LPARAM where = MAKELPARAM(at.x, at.y);
+                                  SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+                                  SendMessageA(list, WM_LBUTTONUP, 0, where);
+                                  return Refusal();
+                              });
+                          });
 }
 
+// A check box is clicked only when it is not in the state already; a radio
+// button is clicked whatever its state, as a user may click a checked one.
+// The button must end in the state asked for.
 UiScript& UiScript::Tick(int id, bool checked)
 {
-    auto run = [id, checked](HWND target) {
-        return WithControl(target, id, [&](HWND button) {
-            SendMessageA(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-            Notify(button, BN_CLICKED);
-        });
-    };
     std::string what = std::string(checked ? "tick " : "clear ") + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
-}
-
-UiScript& UiScript::Arrow(int id, int delta)
-{
-    auto run = [id, delta](HWND target) {
-        return WithControl(target, id, [&](HWND updown) {
-            NMUPDOWN change = {};
-            change.hdr.hwndFrom = updown;
-            change.hdr.idFrom = id;
-            change.hdr.code = UDN_DELTAPOS;
-            change.iPos = LOWORD(SendMessageA(updown, UDM_GETPOS, 0, 0));
-            change.iDelta = delta;
-            SendMessageA(GetParent(updown), WM_NOTIFY, id, (LPARAM)&change);
+    return AddControlStep(what, [id, checked](HWND target) {
+        return WithControl(target, id, [&](HWND button) -> Refusal {
+            auto state = [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; };
+            if (state() != checked || IsRadioButton(button))
+                SendMessageA(button, BM_CLICK, 0, 0);
+            return state() == checked ? "" : "the button did not take the state";
         });
-    };
-    std::string what = "arrow " + std::to_string(delta) + " on " + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+    });
 }
 
+// The upper or lower arrow of a vertical up-down control clicked.
+UiScript& UiScript::Arrow(int id, UiArrow arrow)
+{
+    const bool up = arrow == UiArrow::Up;
+    return AddControlStep(std::string(up ? "up" : "down") + " arrow of " + std::to_string(id), [id, up](HWND target) {
+        return WithControl(target, id, [&](HWND updown) {
+            RECT area = {};
+            GetClientRect(updown, &area);
+            const int height = area.bottom - area.top;
+            Click(updown, { (area.left + area.right) / 2, area.top + (up ? height / 4 : height * 3 / 4) });
+            return Refusal();
+        });
+    });
+}
+
+// The close box of the caption: the window must have one.
 UiScript& UiScript::Close()
 {
-    return Add("close", [](HWND target) {
-        SendMessageA(target, WM_CLOSE, 0, 0);
-        return true;
+    return Add("close", [](HWND target) -> Refusal {
+        const LONG style = GetWindowLongA(target, GWL_STYLE);
+        if ((style & WS_CAPTION) != WS_CAPTION || !(style & WS_SYSMENU))
+            return "the window has no close box";
+        SendMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return "";
     });
 }
 
 UiScript& UiScript::Press(int id)
 {
-    auto run = [id](HWND target) {
-        return WithControl(target, id, [&](HWND button) { Notify(button, BN_CLICKED); });
-    };
-    std::string what = "press " + std::to_string(id);
-    return m_sheet ? AddToSheet(what, run) : Add(what, run);
+    return AddControlStep("press " + std::to_string(id), [id](HWND target) {
+        return WithControl(target, id, [](HWND button) {
+            SendMessageA(button, BM_CLICK, 0, 0);
+            return Refusal();
+        });
+    });
+}
+
+UiScript& UiScript::Key(UINT key)
+{
+    return Add("key " + std::to_string(key), [key](HWND target) { return PressKey(target, key); });
 }
 
 UiScript& UiScript::Do(std::function<void(HWND)> step)
 {
-    auto run = [step](HWND target) {
+    return AddControlStep("do", [step](HWND target) {
         step(target);
-        return true;
-    };
-    return m_sheet ? AddToSheet("do", run) : Add("do", run);
+        return Refusal();
+    });
 }
 
 UiScript& UiScript::Page(int index)
 {
-    return Add("page " + std::to_string(index), [index](HWND sheet) {
-        return SendMessageA(sheet, PSM_SETCURSEL, index, 0) != 0;
+    return Add("page " + std::to_string(index), [index](HWND sheet) -> Refusal {
+        return SendMessageA(sheet, PSM_SETCURSEL, index, 0) ? "" : "no page " + std::to_string(index);
     });
 }
 
+// The sheet's own buttons, pressed as buttons: Apply only once a page has
+// reported a change.
 UiScript& UiScript::SheetButton(int button)
 {
-    return Add("sheet button " + std::to_string(button), [button](HWND sheet) {
-        SendMessageA(sheet, PSM_PRESSBUTTON, button, 0);
-        return true;
+    const int kApplyButton = 0x3021;
+    const int id = button == PSBTN_OK ? IDOK : button == PSBTN_CANCEL ? IDCANCEL : kApplyButton;
+    return Add("sheet button " + std::to_string(button), [id](HWND sheet) {
+        return WithControl(sheet, id, [](HWND control) {
+            SendMessageA(control, BM_CLICK, 0, 0);
+            return Refusal();
+        });
     });
 }
 
@@ -414,10 +499,12 @@ void UiDriver::RunScript(Caught& caught)
 // fails the test instead, as a step whose control is missing does.
 bool UiDriver::RunStep(const Caught& caught, const UiScript::Step& step)
 {
-    std::string failure = "step failed: " + step.what;
+    std::string failure;
     try {
-        if (step.run(caught.window))
+        const std::string refusal = step.run(caught.window);
+        if (refusal.empty())
             return true;
+        failure = "step failed: " + step.what + ": " + refusal;
     } catch (const std::exception& error) {
         failure = "step threw: " + step.what + ": " + error.what();
     } catch (...) {

@@ -47,34 +47,48 @@
 
 #include "system/MsgBoxCatcher.h"
 
+// The two arrows of a vertical up-down control.
+enum class UiArrow { Up, Down };
+
+// Every step acts as the user would, on controls the user can reach: a
+// control that is missing, hidden or disabled fails the step. Notifications
+// come from the controls themselves (a click makes a list box send
+// LBN_SELCHANGE only when it has LBS_NOTIFY), so a script shows what the
+// dialog really offers.
 class UiScript {
 public:
-    // Edit field text (WM_SETTEXT).
+    // Text typed into an edit field, replacing what it held: the field's
+    // own limit (EM_LIMITTEXT) and styles apply.
     UiScript& SetText(int id, const std::string& text);
-    // One row of a list box selected as a click selects it: the selection
-    // set, then LBN_SELCHANGE to the dialog.
+    // A click on one row of a list box.
     UiScript& Select(int id, int row);
-    // Exactly these rows of a multiple-selection list box, then LBN_SELCHANGE.
+    // Exactly these rows of a multiple-selection list box selected, with
+    // Ctrl held on each row that changes.
     UiScript& SelectRows(int id, std::vector<int> rows);
-    // A double click on a row: selected as above, then LBN_DBLCLK.
+    // A double click on a row.
     UiScript& DoubleClick(int id, int row);
-    // A check box or radio button clicked into the given state: the state,
-    // then BN_CLICKED.
+    // A check box or radio button clicked into the given state (a check
+    // box already in it is left alone); the step fails when the button does
+    // not end in that state.
     UiScript& Tick(int id, bool checked);
-    // An up-down control's arrow: UDN_DELTAPOS with the delta (the up arrow
-    // of a control with its default range gives -1).
-    UiScript& Arrow(int id, int delta);
-    // A button pressed: BN_CLICKED to the dialog.
+    // A click on one arrow of an up-down control.
+    UiScript& Arrow(int id, UiArrow arrow);
+    // A button clicked.
     UiScript& Press(int id);
-    // The window closed from its caption (WM_CLOSE), as Escape would.
+    // A key pressed while the window has the keyboard focus: it goes through
+    // the dialog manager as in the modal loop (VK_TAB, VK_RETURN,
+    // VK_ESCAPE, arrow keys).
+    UiScript& Key(UINT key);
+    // The close box of the caption; fails for a window without one.
     UiScript& Close();
     // Anything else, with the dialog (or the sheet's current page): read
     // controls, check what is shown.
     UiScript& Do(std::function<void(HWND)> step);
 
     // Property sheets only: show page index (PSM_SETCURSEL, which creates it
-    // when new) and press a sheet button (PSM_PRESSBUTTON: PSBTN_OK,
-    // PSBTN_APPLYNOW, PSBTN_CANCEL). The other steps act on the current page.
+    // when new) and press a sheet button (PSBTN_OK, PSBTN_APPLYNOW,
+    // PSBTN_CANCEL: the sheet's own button, which must be enabled). The
+    // other steps act on the current page.
     UiScript& Page(int index);
     UiScript& SheetButton(int button);
 
@@ -82,12 +96,14 @@ private:
     friend class UiDriver;
     struct Step {
         std::string what;
-        std::function<bool(HWND)> run;  // false: the control was not there
+        std::function<std::string(HWND)> run;  // "" when done, else why not
     };
 
     UiScript(std::string caption, bool sheet) : m_caption(std::move(caption)), m_sheet(sheet) {}
-    UiScript& Add(std::string what, std::function<bool(HWND)> run);
-    UiScript& AddToSheet(std::string what, std::function<bool(HWND)> run);
+    UiScript& Add(std::string what, std::function<std::string(HWND)> run);
+    UiScript& AddToSheet(std::string what, std::function<std::string(HWND)> run);
+    // On the dialog, or on the sheet's current page.
+    UiScript& AddControlStep(std::string what, std::function<std::string(HWND)> run);
 
     std::string m_caption;
     bool m_sheet;

@@ -56,6 +56,7 @@ int CCategoryNameDlg::IsDuplicate() const
 INT_PTR CCategoryNameDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
+        LimitText(dialog, IDC_CATEGORY_NAME, kMaxNameLength);
         SetDlgItemTextA(dialog, IDC_CATEGORY_NAME, m_name.Text());
         SetWindowTextA(dialog, m_title.Text());
         FocusControl(dialog, IDC_CATEGORY_NAME);

@@ -2,6 +2,27 @@
 
 #include <vector>
 
+namespace {
+
+// The control's own procedure, kept with the control while it is
+// subclassed.
+const char kOwnProcedure[] = "VelsorOwnProcedure";
+
+LRESULT CALLBACK ArrowKeysProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC own = reinterpret_cast<WNDPROC>(GetPropA(control, kOwnProcedure));
+    if (!own)
+        return DefWindowProcA(control, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        RemovePropA(control, kOwnProcedure);
+    }
+    LRESULT result = CallWindowProcA(own, control, message, wParam, lParam);
+    return message == WM_GETDLGCODE ? result | DLGC_WANTARROWS : result;
+}
+
+}  // namespace
+
 CString ControlText(HWND dialog, int id)
 {
     HWND control = GetDlgItem(dialog, id);
@@ -16,6 +37,11 @@ CString ControlText(HWND dialog, int id)
 void EnableControl(HWND dialog, int id, bool enable)
 {
     EnableWindow(GetDlgItem(dialog, id), enable);
+}
+
+void LimitText(HWND dialog, int id, int length)
+{
+    SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, length, 0);
 }
 
 void ShowControl(HWND dialog, int id, bool show)
@@ -60,4 +86,13 @@ std::vector<int> SelectedIndexes(HWND dialog, int id)
 void ClearSelection(HWND dialog, int id)
 {
     SendDlgItemMessageA(dialog, id, LB_SETSEL, FALSE, -1);
+}
+
+void TakeArrowKeys(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    if (!control || GetPropA(control, kOwnProcedure))
+        return;
+    SetPropA(control, kOwnProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(control, GWLP_WNDPROC)));
+    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ArrowKeysProcedure));
 }

@@ -12,7 +12,15 @@
 CString ControlText(HWND dialog, int id);
 
 void EnableControl(HWND dialog, int id, bool enable);
+// The most characters the user can type into an edit field; a text set by
+// the program is not cut.
+void LimitText(HWND dialog, int id, int length);
 void ShowControl(HWND dialog, int id, bool show);
+
+// Lets an up-down control with the focus have the up and down keys, which
+// the dialog manager would otherwise take to move the focus; the control
+// then acts on them as on its arrows (UDS_ARROWKEYS).
+void TakeArrowKeys(HWND dialog, int id);
 
 // Gives the control the keyboard focus the way the dialog manager does; an
 // edit field also gets its whole text selected.

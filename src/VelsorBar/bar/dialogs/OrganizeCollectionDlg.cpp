@@ -48,6 +48,7 @@ INT_PTR COrganizeCollectionDlg::OnMessage(HWND dialog, UINT message, WPARAM wPar
 {
     if (message == WM_INITDIALOG) {
         m_dialog = dialog;
+        TakeArrowKeys(dialog, IDC_ORGANIZE_ARROWS);
         Start();
         return TRUE;
     }

@@ -60,6 +60,7 @@ INT_PTR COrganizeIndexDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, L
 {
     if (message == WM_INITDIALOG) {
         m_dialog = dialog;
+        TakeArrowKeys(dialog, IDC_INDEX_ARROWS);
         Refresh();
         return TRUE;
     }

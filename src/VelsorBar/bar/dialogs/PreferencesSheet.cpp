@@ -19,6 +19,7 @@ const int kEnginesTitle = 32;
 const int kSkinsTitle = 33;
 const int kSheetCaption = 34;
 const int kCategoriesTitle = 63;
+const int kCannotSaveFile = 76;
 
 const char kEngineFile[] = "engines.cfg";
 const char kSelectionFile[] = "engines.lst";
@@ -93,7 +94,7 @@ int CPreferencesSheet::DoModal()
 // A selection written before a later change (another page's Apply runs
 // again) is not written twice; one that could not be written is tried
 // again by the next Apply.
-void CPreferencesSheet::Apply()
+bool CPreferencesSheet::Apply()
 {
     CSettings* settings = CSettings::Instance();
     if (settings) {
@@ -101,18 +102,29 @@ void CPreferencesSheet::Apply()
         settings->SetAutoUpdate(m_autoUpdate);
     }
     if (!m_changed || !m_enginesTouched || m_selected.GetCount() < 1)
-        return;
+        return true;
     // The selection shown did not come from the user's file, which could
     // not be read: nothing is written over it, and the user is told once.
     if (m_selectionUnreadable) {
         m_enginesTouched = 0;
         ReportEdit(m_owner, EditOutcome::kUnreadable, Installation::File(kSelectionFile).Text());
-        return;
+        return true;
     }
     if (!WriteEngineSelection())
-        return;
+        return false;
     m_enginesTouched = 0;
     m_result = 1;
+    return true;
+}
+
+// A selection that could not be written is not dropped in silence: the
+// user is told, and the sheet stays open with it, to try again or cancel.
+INT_PTR CPreferencesSheet::AnswerApply(HWND page)
+{
+    if (Apply())
+        return AcceptApply(page);
+    ShowFileError(page, kCannotSaveFile);
+    return RefuseApply(page);
 }
 
 // Written beside the old file and then put in its place, so that a failed
@@ -137,10 +149,8 @@ INT_PTR CPreferencesSheet::OnGeneral(HWND page, UINT message, WPARAM wParam, LPA
         ShowMode(page);
         return TRUE;
     }
-    if (IsApplyNotification(message, lParam)) {
-        Apply();
-        return AcceptApply(page);
-    }
+    if (IsApplyNotification(message, lParam))
+        return AnswerApply(page);
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
         return FALSE;
     for (const auto& entry : kModeButtons) {

@@ -26,8 +26,9 @@ public:
     // a page reported a change and the engine selection was touched since
     // the last write, writes the selected engines, sorted, to
     // "engines.lst" (never over one that could not be read when the sheet
-    // was built: the user is told instead).
-    void Apply();
+    // was built: the user is told instead). False when that file could not
+    // be written.
+    bool Apply();
     // Copies stock categories over the Index and adds those the Index lacks
     // to "index.txt": the entries selected in the Categories page's list
     // (selectedOnly nonzero) or all.
@@ -40,6 +41,7 @@ public:
 
 private:
     void ReportChange(HWND page);
+    INT_PTR AnswerApply(HWND page);
     void ShowMode(HWND page);
     void StartEngines(HWND page);
     void AddEngines(HWND page);

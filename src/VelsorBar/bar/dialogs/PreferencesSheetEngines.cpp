@@ -20,10 +20,8 @@ INT_PTR CPreferencesSheet::OnEngines(HWND page, UINT message, WPARAM wParam, LPA
         StartEngines(page);
         return TRUE;
     }
-    if (IsApplyNotification(message, lParam)) {
-        Apply();
-        return AcceptApply(page);
-    }
+    if (IsApplyNotification(message, lParam))
+        return AnswerApply(page);
     if (message != WM_COMMAND)
         return FALSE;
     switch (LOWORD(wParam)) {

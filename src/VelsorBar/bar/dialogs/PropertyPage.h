@@ -33,3 +33,10 @@ inline INT_PTR AcceptApply(HWND page)
     SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
     return TRUE;
 }
+
+// The answer to PSN_APPLY that keeps the sheet open on the page shown.
+inline INT_PTR RefuseApply(HWND page)
+{
+    SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
+    return TRUE;
+}

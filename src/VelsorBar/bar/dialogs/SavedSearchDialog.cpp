@@ -14,6 +14,9 @@
 namespace {
 
 const int kMaxSavedNameLength = 32;
+// A name to open has no rule of its own: the field takes what a name read
+// into 226 bytes can hold.
+const int kMaxOpenNameLength = 225;
 
 const int kNameMissing = 6;
 const int kSaveCaption = 12;
@@ -98,6 +101,7 @@ INT_PTR CSavedSearchDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, 
 
 void CSavedSearchDialog::Start(HWND dialog)
 {
+    LimitText(dialog, IDC_SAVED_NAME, m_mode == OpenMode ? kMaxOpenNameLength : kMaxSavedNameLength);
     ListFiles(dialog);
     SetWindowTextA(dialog, MessageText(m_mode == OpenMode ? kOpenCaption : kSaveCaption));
     FocusControl(dialog, IDC_SAVED_NAME);

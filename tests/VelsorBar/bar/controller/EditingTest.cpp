@@ -1012,7 +1012,7 @@ TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
     ShowSearch(b);
     ui.Dialog("Organize Index")
         .Select(IDC_INDEX_LIST, 2)
-        .Arrow(IDC_INDEX_ARROWS, -1)
+        .Arrow(IDC_INDEX_ARROWS, UiArrow::Up)
         .Do([&](HWND) { EXPECT_EQ(1, b.AddItemToIndex(CCollectionManager::kSearch, 0)); })
         .Press(IDOK)
         .Do([&](HWND dialog) {

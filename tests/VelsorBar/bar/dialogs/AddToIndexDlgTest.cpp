@@ -113,7 +113,7 @@ TEST_F(AddToIndex, CreateNewCategoryMakesItAtOnce)
 }
 
 // Without a category to choose (an empty or a missing "index.txt") OK is
-// disabled and refused: the site typed would have nowhere to go. Once a
+// disabled and Return is refused: the site typed would have nowhere to go. Once a
 // category is created it is chosen and OK takes it.
 TEST_F(AddToIndex, EmptyOrMissingIndexTakesNoOkUntilACategoryExists)
 {
@@ -134,7 +134,7 @@ TEST_F(AddToIndex, EmptyOrMissingIndexTakesNoOkUntilACategoryExists)
                 EXPECT_FALSE(IsEnabled(dialog, IDOK));
             })
             .SetText(IDC_SITE_NAME, "Typed")
-            .Press(IDOK)
+            .Key(VK_RETURN)
             .Do([&](HWND dialog) {
                 stayed = true;
                 EXPECT_EQ("Typed", ShownText(dialog, IDC_SITE_NAME));
@@ -177,7 +177,7 @@ TEST_F(AddToIndex, UnreadableIndexIsToldBeforeTheDialog)
 }
 
 // The caller may start without a category (-1): nothing is selected, and
-// OK is refused until the user chooses one.
+// OK (or Return) is refused until the user chooses one.
 TEST_F(AddToIndex, NoStartingCategory)
 {
     MakeCategories({ "News", "Sports" });
@@ -186,7 +186,7 @@ TEST_F(AddToIndex, NoStartingCategory)
             EXPECT_EQ(-1, SelectedRow(dialog, IDC_ADD_CATEGORIES));
             EXPECT_FALSE(IsEnabled(dialog, IDOK));
         })
-        .Press(IDOK)
+        .Key(VK_RETURN)
         .Select(IDC_ADD_CATEGORIES, 1)
         .Do([](HWND dialog) { EXPECT_TRUE(IsEnabled(dialog, IDOK)); })
         .Press(IDOK);

@@ -80,7 +80,8 @@ TEST_F(CategoryName, IsDuplicateComparesWithTheIndexIgnoringCase)
 }
 
 // Each refused name shows its message and keeps the dialog open, until a
-// name passes.
+// name passes. A name too long cannot be typed: the field stops at the
+// longest name allowed.
 TEST_F(CategoryName, RefusedNamesShowTheirMessageUntilANamePasses)
 {
     MakeCategories({ "News" });
@@ -90,14 +91,13 @@ TEST_F(CategoryName, RefusedNamesShowTheirMessageUntilANamePasses)
     } refused[] = {
         { "", "You must enter a category name" },
         { "   ", "You must enter a category name" },
-        { std::string(33, 'x'), "The category name you have entered is too long.\nPlease enter a shorter name." },
         { "it's", "The category name cannot contain any of the following characters  \\  / : * ? \" < > |  " },
         { "news", "The category name you have entered already exists." },
     };
     UiScript& script = ui.Dialog("Create New Category");
     for (const auto& r : refused)
         script.SetText(IDC_CATEGORY_NAME, r.typed).Press(IDOK);
-    script.SetText(IDC_CATEGORY_NAME, std::string(32, 'y')).Press(IDOK);
+    script.SetText(IDC_CATEGORY_NAME, std::string(33, 'y')).Press(IDOK);
 
     CString name;
     EXPECT_EQ(1, CategoryNameDialog(nullptr, name, "Create New Category"));
@@ -110,6 +110,26 @@ TEST_F(CategoryName, RefusedNamesShowTheirMessageUntilANamePasses)
         EXPECT_EQ("Notice", boxes[i].caption);
         EXPECT_EQ((UINT)MB_ICONWARNING, boxes[i].icon);
     }
+}
+
+// A name given at start is not cut to the field's limit: a rename of a
+// name longer than the rule allows is refused until it is shortened.
+TEST_F(CategoryName, NameTooLongGivenAtStartIsRefused)
+{
+    const std::string longName(33, 'x');
+    ui.Dialog("Rename Category")
+        .Do([&](HWND dialog) { EXPECT_EQ(longName, ShownText(dialog, IDC_CATEGORY_NAME)); })
+        .Press(IDOK)
+        .Do([](HWND dialog) { EXPECT_EQ(GetDlgItem(dialog, IDC_CATEGORY_NAME), GetFocus()); })
+        .SetText(IDC_CATEGORY_NAME, "Shorter")
+        .Press(IDOK);
+
+    CString name(longName.c_str());
+    EXPECT_EQ(1, CategoryNameDialog(nullptr, name, "Rename Category"));
+    EXPECT_STREQ("Shorter", name.Text());
+    std::vector<CaughtBox> boxes = ui.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("The category name you have entered is too long.\nPlease enter a shorter name.", boxes[0].text);
 }
 
 // A name of more than one character switches the duplicate check off (so a
@@ -199,8 +219,9 @@ TEST_F(SelectCategory, EmptyOrMissingIndexGivesABlankOnOkAndCancelGivesNothing)
             ASSERT_TRUE(WriteFileBytes(IndexFile(), c.index));
         }
         UiScript& script = ui.Dialog("Index categories");
+        // "Sports", the one name listed besides the excluded one.
         if (c.button == IDCANCEL)
-            script.Select(IDC_SELECT_LIST, 1);
+            script.Select(IDC_SELECT_LIST, 0);
         script.Press(c.button);
 
         CString name = kPoison;

@@ -77,7 +77,7 @@ TEST_F(OrganizeCollection, HomepageListsNumberedTitlesWithoutMoveToCategory)
 TEST_F(OrganizeCollection, OkWritesTheSitesWithTheCollectionNameAsEngine)
 {
     install.WriteCollection(kHomepage, { kAlpha, kBeta });
-    ui.Dialog(kTitle).Select(IDC_ORGANIZE_LIST, 1).Arrow(IDC_ORGANIZE_ARROWS, -1).Press(IDOK);
+    ui.Dialog(kTitle).Select(IDC_ORGANIZE_LIST, 1).Arrow(IDC_ORGANIZE_ARROWS, UiArrow::Up).Press(IDOK);
 
     EXPECT_EQ(1, Run(Homepage()));
     EXPECT_EQ((std::vector<Site>{ kBeta, kAlpha }), install.ReadCollection(kHomepage));
@@ -91,23 +91,23 @@ TEST_F(OrganizeCollection, ArrowsMoveTheCurrentSiteButNotPastTheEnds)
     static const struct {
         const char* name;
         int row;
-        int delta;
+        UiArrow arrow;
         std::vector<std::string> rows;
         int current;
     } cases[] = {
-        { "first up", 0, -1, { "1. Alpha", "2. Beta", "3. Gamma" }, 0 },
-        { "first down", 0, 1, { "1. Beta", "2. Alpha", "3. Gamma" }, 1 },
-        { "middle up", 1, -1, { "1. Beta", "2. Alpha", "3. Gamma" }, 0 },
-        { "middle zero delta moves down", 1, 0, { "1. Alpha", "2. Gamma", "3. Beta" }, 2 },
-        { "last down", 2, 1, { "1. Alpha", "2. Beta", "3. Gamma" }, 2 },
-        { "last up", 2, -1, { "1. Alpha", "2. Gamma", "3. Beta" }, 1 },
+        { "first up", 0, UiArrow::Up, { "1. Alpha", "2. Beta", "3. Gamma" }, 0 },
+        { "first down", 0, UiArrow::Down, { "1. Beta", "2. Alpha", "3. Gamma" }, 1 },
+        { "middle up", 1, UiArrow::Up, { "1. Beta", "2. Alpha", "3. Gamma" }, 0 },
+        { "middle down", 1, UiArrow::Down, { "1. Alpha", "2. Gamma", "3. Beta" }, 2 },
+        { "last down", 2, UiArrow::Down, { "1. Alpha", "2. Beta", "3. Gamma" }, 2 },
+        { "last up", 2, UiArrow::Up, { "1. Alpha", "2. Gamma", "3. Beta" }, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         install.WriteCollection(kHomepage, { kAlpha, kBeta, kGamma });
         ui.Dialog(kTitle)
             .Select(IDC_ORGANIZE_LIST, c.row)
-            .Arrow(IDC_ORGANIZE_ARROWS, c.delta)
+            .Arrow(IDC_ORGANIZE_ARROWS, c.arrow)
             .Do(Shows(c.rows, c.current))
             .Press(IDCANCEL);
         EXPECT_EQ(0, Run(Homepage()));
@@ -117,7 +117,7 @@ TEST_F(OrganizeCollection, ArrowsMoveTheCurrentSiteButNotPastTheEnds)
 }
 
 // A missing file gives an empty list (after the file message); the buttons
-// that need a site are disabled, the arrows do nothing, and the first site
+// that need a site and the arrows are disabled, and the first site
 // added becomes current. OK creates the file.
 TEST_F(OrganizeCollection, EmptyCollectionAddsTheFirstSiteAndOkCreatesTheFile)
 {
@@ -127,8 +127,6 @@ TEST_F(OrganizeCollection, EmptyCollectionAddsTheFirstSiteAndOkCreatesTheFile)
             for (int id : { IDC_ORGANIZE_EDIT, IDC_ORGANIZE_DELETE, IDC_ORGANIZE_ARROWS })
                 EXPECT_FALSE(IsEnabled(dialog, id)) << id;
         })
-        .Arrow(IDC_ORGANIZE_ARROWS, -1)
-        .Arrow(IDC_ORGANIZE_ARROWS, 1)
         .Press(IDC_ORGANIZE_ADD)
         .Do(Shows({ "1. Alpha" }, 0))
         .Do([](HWND dialog) { EXPECT_TRUE(IsEnabled(dialog, IDC_ORGANIZE_DELETE)); })
@@ -287,7 +285,7 @@ TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
     const std::string blocker = Homepage() + ".tmp";
     ui.Dialog(kTitle)
         .Select(IDC_ORGANIZE_LIST, 1)
-        .Arrow(IDC_ORGANIZE_ARROWS, -1)
+        .Arrow(IDC_ORGANIZE_ARROWS, UiArrow::Up)
         .Do([&](HWND) { ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr)); })
         .Press(IDOK)
         .Do(Shows({ "1. Beta", "2. Alpha" }, 0))

@@ -50,22 +50,22 @@ TEST_F(OrganizeIndex, ArrowsReorderInMemoryAndOkWritesTheOrder)
     static const struct {
         const char* name;
         int row;
-        int delta;
+        UiArrow arrow;
         std::vector<std::string> rows;
         int selected;
     } cases[] = {
-        { "first up", 0, -1, { "News", "Sports", "Travel" }, 0 },
-        { "first down", 0, 1, { "Sports", "News", "Travel" }, 1 },
-        { "middle up", 1, -1, { "Sports", "News", "Travel" }, 0 },
-        { "last down", 2, 1, { "News", "Sports", "Travel" }, 2 },
-        { "last up", 2, -1, { "News", "Travel", "Sports" }, 1 },
+        { "first up", 0, UiArrow::Up, { "News", "Sports", "Travel" }, 0 },
+        { "first down", 0, UiArrow::Down, { "Sports", "News", "Travel" }, 1 },
+        { "middle up", 1, UiArrow::Up, { "Sports", "News", "Travel" }, 0 },
+        { "last down", 2, UiArrow::Down, { "News", "Sports", "Travel" }, 2 },
+        { "last up", 2, UiArrow::Up, { "News", "Travel", "Sports" }, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MakeCategories({ "News", "Sports", "Travel" });
         ui.Dialog(kTitle)
             .Select(IDC_INDEX_LIST, c.row)
-            .Arrow(IDC_INDEX_ARROWS, c.delta)
+            .Arrow(IDC_INDEX_ARROWS, c.arrow)
             .Do(Shows(c.rows, c.selected))
             .Do([&](HWND) { EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), Lines(IndexFile())); })
             .Press(IDOK);
@@ -76,7 +76,7 @@ TEST_F(OrganizeIndex, ArrowsReorderInMemoryAndOkWritesTheOrder)
 
 TEST_F(OrganizeIndex, CancelDiscardsAReorder)
 {
-    ui.Dialog(kTitle).Select(IDC_INDEX_LIST, 2).Arrow(IDC_INDEX_ARROWS, -1).Press(IDCANCEL);
+    ui.Dialog(kTitle).Select(IDC_INDEX_LIST, 2).Arrow(IDC_INDEX_ARROWS, UiArrow::Up).Press(IDCANCEL);
 
     EXPECT_EQ(0, Run());
     EXPECT_EQ((std::vector<std::string>{ "News", "Sports", "Travel" }), Lines(IndexFile()));
@@ -89,7 +89,7 @@ TEST_F(OrganizeIndex, CreateAppendsSelectsAndWritesAtOnce)
     install.WriteCollection(CategoryOf("Hobbies"), { kDaily }, "Index");
     ui.Dialog(kTitle)
         .Select(IDC_INDEX_LIST, 0)
-        .Arrow(IDC_INDEX_ARROWS, 1)
+        .Arrow(IDC_INDEX_ARROWS, UiArrow::Down)
         .Press(IDC_INDEX_CREATE)
         .Do(Shows({ "Sports", "News", "Travel", "Hobbies" }, 3))
         .Press(IDCANCEL);
@@ -245,7 +245,6 @@ TEST_F(OrganizeIndex, MissingIndexStartsEmptyAndCreateWritesOne)
                 EXPECT_FALSE(IsEnabled(dialog, id)) << id;
             EXPECT_TRUE(IsEnabled(dialog, IDC_INDEX_CREATE));
         })
-        .Arrow(IDC_INDEX_ARROWS, 1)
         .Press(IDC_INDEX_CREATE)
         .Do(Shows({ "First" }, 0))
         .Press(IDCANCEL);
@@ -313,7 +312,7 @@ TEST_F(OrganizeIndex, ChangesGoOntoTheIndexAsItIsOnDisk)
         FileHandle held;
         UiScript& script = ui.Dialog(kTitle).Select(IDC_INDEX_LIST, c.row);
         if (c.action == kOk)
-            script.Arrow(IDC_INDEX_ARROWS, -1);
+            script.Arrow(IDC_INDEX_ARROWS, UiArrow::Up);
         script.Do([&](HWND) {
             if (c.meanwhile) {
                 ASSERT_TRUE(WriteFileBytes(IndexFile(), c.meanwhile));

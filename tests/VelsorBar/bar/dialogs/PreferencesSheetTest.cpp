@@ -16,6 +16,7 @@
 #include "dialogs/PreferencesSheet.h"
 #include "kit/UniqueHandle.h"
 #include "res/DialogIds.h"
+#include "ui/SheetHeaders.h"
 
 namespace {
 
@@ -106,6 +107,32 @@ TEST_F(Preferences, GeneralPageAloneWritesModeAndAutoButNotTheEngines)
     EXPECT_EQ("H", Product("Mode"));
     EXPECT_EQ("No", Product("Auto"));
     EXPECT_EQ(before, Bytes(EngineSelection()));
+}
+
+// From the keyboard: the focus starts on the General page, on the button of
+// the mode in use (Search Results until a choice is written), Return is the
+// sheet's OK and writes the choice, Escape its Cancel.
+TEST_F(Preferences, ReturnIsOkAndEscapeIsCancel)
+{
+    struct Row {
+        const char* name;
+        UINT key;
+        bool written;
+    } rows[] = { { "Escape", VK_ESCAPE, false }, { "Return", VK_RETURN, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = Product("Mode");
+        ui.Sheet(kSheet)
+            .Do([](HWND page) {
+                HWND focus = GetFocus();
+                EXPECT_TRUE(IsChild(page, focus));
+                EXPECT_EQ(IDC_MODE_SEARCH, GetDlgCtrlID(focus));
+            })
+            .Tick(IDC_MODE_HOMEPAGE, true)
+            .Key(row.key);
+        EXPECT_EQ(0, ShowPreferences(nullptr));
+        EXPECT_EQ(row.written ? std::string("H") : before, Product("Mode"));
+    }
 }
 
 // Each mode button stands for its mode, when the page starts as when it is
@@ -340,16 +367,44 @@ TEST_F(Preferences, RemovingEveryEngineIsRefused)
 }
 
 // A selection that cannot be written is not reported as written, and the
-// user's previous selection stays whole.
-TEST_F(Preferences, SelectionThatCannotBeWrittenIsNotReportedAndTheOldFileStays)
+// user's previous selection stays whole. The user is told, and the sheet
+// stays open with the choice, to be tried again or given up.
+TEST_F(Preferences, SelectionThatCannotBeWrittenIsToldAndTheOldFileStays)
 {
     ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
     ASSERT_TRUE(CreateDirectoryA((EngineSelection() + ".tmp").c_str(), nullptr));
-    ui.Sheet(kSheet).Page(kEngines).Press(IDC_ENGINES_ADD_ALL).SheetButton(PSBTN_OK);
+    ui.Sheet(kSheet)
+        .Page(kEngines)
+        .Press(IDC_ENGINES_ADD_ALL)
+        .SheetButton(PSBTN_OK)
+        .Do([&](HWND page) {
+            ASSERT_EQ(1u, ui.Boxes().size());
+            EXPECT_EQ("Velsor is unable to save your file.", ui.Boxes()[0].text);
+            EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
+            EXPECT_EQ(kActive, ListRows(page, IDC_ENGINES_SELECTED));
+        })
+        .SheetButton(PSBTN_CANCEL);
 
     EXPECT_EQ(0, ShowPreferences(nullptr));
     EXPECT_EQ("Zeb\nPelton\n", Bytes(EngineSelection()));
-    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(1u, ui.Boxes().size());
+}
+
+// The sheet is asked for with its creation callback, which takes the help
+// button out of the caption.
+TEST_F(Preferences, SheetIsShownWithItsCreationCallback)
+{
+    SheetHeaders sheets;
+    ASSERT_TRUE(sheets.Ok());
+    ui.Sheet(kSheet).SheetButton(PSBTN_CANCEL);
+
+    EXPECT_EQ(0, ShowPreferences(nullptr));
+    ASSERT_EQ(1u, sheets.Shown().size());
+    const PROPSHEETHEADERA& header = sheets.Shown()[0];
+    EXPECT_EQ((DWORD)(PSH_PROPSHEETPAGE | PSH_USECALLBACK), header.dwFlags);
+    EXPECT_TRUE(header.pfnCallback == PropSheetCallback);
+    EXPECT_EQ(4u, header.nPages);
+    EXPECT_EQ(0u, header.nStartPage);
 }
 
 TEST_F(Preferences, ShowsItsPagesAndOnlyTheDefaultSkin)
@@ -357,7 +412,6 @@ TEST_F(Preferences, ShowsItsPagesAndOnlyTheDefaultSkin)
     ui.Sheet(kSheet)
         .Do([](HWND page) {
             HWND sheet = GetParent(page);
-            EXPECT_EQ(0, GetWindowLongA(sheet, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
             HWND tabs = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
             std::vector<std::string> titles;
             for (int i = 0; i < (int)SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0); ++i) {

@@ -87,8 +87,11 @@ TEST_F(SavedSearch, SaveListsTheNamesAndTakesANewOne)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
+// No one can type a name too long to save; one taken from the list (saved
+// by other means) is refused all the same.
 TEST_F(SavedSearch, SaveRefusesBadNamesWithTheirMessage)
 {
+    Saved({ kName33 + ".vlx" });
     ui.Dialog("Save")
         .SetText(IDC_SAVED_NAME, "   ")
         .Press(IDOK)
@@ -97,6 +100,8 @@ TEST_F(SavedSearch, SaveRefusesBadNamesWithTheirMessage)
         .SetText(IDC_SAVED_NAME, "it's")
         .Press(IDOK)
         .SetText(IDC_SAVED_NAME, kName33)
+        .Do([](HWND dialog) { EXPECT_EQ(kName32, ShownText(dialog, IDC_SAVED_NAME)); })
+        .Select(IDC_SAVED_LIST, 0)
         .Press(IDOK)
         .Do([](HWND dialog) { EXPECT_EQ(GetDlgItem(dialog, IDC_SAVED_NAME), GetFocus()); })
         .SetText(IDC_SAVED_NAME, "CON")  // a device: no overwrite question, no file
