@@ -131,6 +131,11 @@ void MsgBoxCatcher::OnDialog(HWND dialog)
         m_dialogHandler(dialog);
         return;
     }
+    if (box.isMessageBox && m_whileUp) {
+        std::function<void()> action = std::move(m_whileUp);
+        m_whileUp = nullptr;
+        action();
+    }
     int button = box.isMessageBox ? NextButton() : IDCANCEL;
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
 }

@@ -33,6 +33,9 @@ public:
     // Called for a dialog that is not a message box, once it is initialised. The
     // handler must end the dialog; without one the dialog gets IDCANCEL.
     void SetDialogHandler(std::function<void(HWND)> handler) { m_dialogHandler = std::move(handler); }
+    // Run once for the next message box, while it is up and before it is
+    // answered: what reaches the box's modal loop meanwhile.
+    void WhileNextBoxIsUp(std::function<void()> action) { m_whileUp = std::move(action); }
 
     const std::vector<CaughtBox>& Boxes() const { return m_boxes; }
     size_t Count() const { return m_boxes.size(); }
@@ -48,5 +51,6 @@ private:
     int m_button;
     std::vector<int> m_queue;
     std::function<void(HWND)> m_dialogHandler;
+    std::function<void()> m_whileUp;
     std::vector<CaughtBox> m_boxes;
 };

@@ -177,6 +177,7 @@ public:
     // boxes get the default answer (IDOK unless set).
     void AnswerBoxes(std::vector<int> buttons) { m_catcher.QueueButtons(std::move(buttons)); }
     void SetDefaultAnswer(int button) { m_catcher.SetButton(button); }
+    void WhileNextBoxIsUp(std::function<void()> action) { m_catcher.WhileNextBoxIsUp(std::move(action)); }
     // The message boxes shown so far, in order.
     std::vector<CaughtBox> Boxes() const;
     void ClearBoxes() { m_catcher.Clear(); }

@@ -247,11 +247,17 @@ int CExplorerBar::AddMainPage(int kind)
     return m_controller->AddSite(kind, MainLocation().Text(), MainLocationName().Text());
 }
 
+// The answer is about the view shown when the box was asked: a page that
+// completed while it was up and changed the view leaves both alone.
 void CExplorerBar::DeleteSavedSearch()
 {
     CMessages* catalogue = CMessages::Instance(NULL);
     const UINT confirm = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
+    const int mode = m_controller->GetMode();
+    const CParseCollection* asked = m_controller->GetCollection(mode);
     if (!catalogue || catalogue->MsgBox(m_barWindow, 22, 69, confirm) != IDYES)
+        return;
+    if (m_controller->GetMode() != mode || m_controller->GetCollection(mode) != asked)
         return;
     m_controller->DeleteLoadedFile();
     if (m_controller->ClearCurrent())

@@ -265,3 +265,30 @@ TEST_F(Reentrancy, AddItemCommandsWithoutAnItemDoNothing)
 }
 
 }  // namespace
+
+// A result page completes while the deletion of the saved search shown is
+// being confirmed: Yes answered a question about the saved search, so the
+// search view now shown is not cleared, and the saved search is left for
+// the user to delete again.
+TEST_F(Reentrancy, SavedSearchDeletionConfirmedAfterTheViewChanged)
+{
+    const char kSaved[] = "db\\save\\red cars.vlx";
+    install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
+    {
+        UiDriver ui;
+        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+        Send(7);
+    }
+    ASSERT_EQ("1", ModeIs(L"Load"));
+
+    UiDriver ui;
+    ui.AnswerBoxes({ IDYES });
+    ui.WhileNextBoxIsUp([&] { ResultPageCompletes(); });
+    Send(18);
+
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("Are you sure you want to delete this saved search?", ui.Boxes()[0].text);
+    EXPECT_EQ("1", ModeIs(L"Search"));
+    EXPECT_EQ("3", Eval(L"external.GetCount()"));
+    EXPECT_TRUE(FileExists(install.File(kSaved)));
+}
