@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PluginNames.h"
+#include "system/ImportTable.h"
 #include "system/ProcessFootprint.h"
 #include "system/TestFiles.h"
 
@@ -20,16 +21,7 @@ std::vector<std::string> ImportsFrom(HMODULE module, const char* dll)
 {
     std::vector<std::string> names;
     const BYTE* base = reinterpret_cast<const BYTE*>(module);
-    const IMAGE_NT_HEADERS* headers =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress)
-        return names;
-    for (const IMAGE_IMPORT_DESCRIPTOR* entry =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         entry->Name; ++entry) {
-        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), dll) != 0)
-            continue;
+    for (const IMAGE_IMPORT_DESCRIPTOR* entry : ImportsOf(module, dll)) {
         for (const IMAGE_THUNK_DATA* thunk =
                  reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
              thunk->u1.AddressOfData; ++thunk) {

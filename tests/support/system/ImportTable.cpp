@@ -2,22 +2,33 @@
 
 #include <string.h>
 
-std::vector<void**> ImportSlotsHolding(HMODULE module, const char* dll, void* routine)
+std::vector<const IMAGE_IMPORT_DESCRIPTOR*> ImportsOf(HMODULE module, const char* dll)
 {
-    std::vector<void**> slots;
-    BYTE* base = reinterpret_cast<BYTE*>(module);
-    if (!base || !routine)
-        return slots;
+    std::vector<const IMAGE_IMPORT_DESCRIPTOR*> found;
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    if (!base)
+        return found;
     const IMAGE_NT_HEADERS* headers =
         reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!imports.VirtualAddress)
-        return slots;
+        return found;
     for (const IMAGE_IMPORT_DESCRIPTOR* entry =
              reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          entry->Name; ++entry) {
-        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), dll) != 0)
-            continue;
+        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), dll) == 0)
+            found.push_back(entry);
+    }
+    return found;
+}
+
+std::vector<void**> ImportSlotsHolding(HMODULE module, const char* dll, void* routine)
+{
+    std::vector<void**> slots;
+    if (!routine)
+        return slots;
+    BYTE* base = reinterpret_cast<BYTE*>(module);
+    for (const IMAGE_IMPORT_DESCRIPTOR* entry : ImportsOf(module, dll)) {
         for (void** slot = reinterpret_cast<void**>(base + entry->FirstThunk); *slot; ++slot) {
             if (*slot == routine)
                 slots.push_back(slot);

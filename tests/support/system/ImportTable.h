@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// The import descriptors of the module for dll ("user32.dll", any case).
+std::vector<const IMAGE_IMPORT_DESCRIPTOR*> ImportsOf(HMODULE module, const char* dll);
+
 // The slots of the module's imports from dll ("user32.dll") that hold the
 // routine.
 std::vector<void**> ImportSlotsHolding(HMODULE module, const char* dll, void* routine);

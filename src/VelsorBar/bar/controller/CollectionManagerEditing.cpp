@@ -230,10 +230,7 @@ int CCollectionManager::EditItem(int kind, int i)
         item = ItemAt(collection, i);
         if (item == NULL)
             return 0;
-        item->SetHeaderTitle(name);
-        item->SetDescription(description);
-        item->SetLink(address);
-        item->SetURL(address);
+        SetSiteTexts(*item, address, name, description);
         return 1;
     }
     CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL());
@@ -262,10 +259,11 @@ int CCollectionManager::AddToFile(const CString& path, const CObjectURL& site, C
 {
     CollectionFileEdit edit(path.Text(), view ? view->GetEngineName() : "", view ? view->GetCollectionURL() : "");
     const EditOutcome outcome = edit.Append(site);
-    const bool shownAgain = view != NULL && ShowEdited(*view, edit, outcome);
+    if (view != NULL)
+        ShowEdited(*view, edit, outcome);
     ReportEdit(m_owner, outcome, path.Text());
     // A change that could not be written stays in the view's memory.
-    return outcome == EditOutcome::kWritten || (shownAgain && outcome == EditOutcome::kNotWritten) ? 1 : 0;
+    return outcome == EditOutcome::kWritten || (outcome == EditOutcome::kNotWritten && view != NULL) ? 1 : 0;
 }
 
 int CCollectionManager::ListedCategory(int category, const CString& name)

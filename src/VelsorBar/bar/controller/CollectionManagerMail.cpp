@@ -1,11 +1,12 @@
 // Mail: an item of the view as an HTML page built from the template
 // "tmail.html", handed to the mail module; and the recommendation of the
 // product. Each mail has a page of its own (MailPage.h), which it keeps
-// until it is done, so that no other mail or bar rewrites or deletes it. Outlook's compose window is modeless and shown from the
-// user-interface thread; Simple MAPI's compose dialog is modal to its
-// thread, so those routes run on threads of their own, which touch only the
-// install folder, the message catalogue and the mail module, and hold this
-// module while they run (the bar may be gone before the user sends).
+// until it is done, so that no other mail or bar rewrites or deletes it.
+// Outlook's compose window is modeless and shown from the user-interface
+// thread; Simple MAPI's compose dialog is modal to its thread, so those
+// routes run on threads of their own, which touch only the install folder,
+// the message catalogue and the mail module, and hold this module while
+// they run (the bar may be gone before the user sends).
 #include "controller/CollectionManager.h"
 
 #include <stdio.h>

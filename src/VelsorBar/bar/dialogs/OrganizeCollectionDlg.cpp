@@ -169,10 +169,7 @@ void COrganizeCollectionDlg::EditSite()
     if (!EditItemDialog(MessageText(kEditTitle), m_dialog, site->GetURL().Text(), site->GetHeaderTitle().Text(),
                         site->GetDescriptionStr(), address, name, description))
         return;
-    site->SetHeaderTitle(name);
-    site->SetDescription(description);
-    site->SetLink(address);
-    site->SetURL(address);
+    SetSiteTexts(*site, address, name, description);
     Refresh();
 }
 

@@ -57,6 +57,14 @@ CMemberURL* FindShownSite(CObjectsList& list, CObjectURL& shown, int position)
     return NULL;
 }
 
+void SetSiteTexts(CObjectURL& site, const CString& address, const CString& name, const CString& description)
+{
+    site.SetHeaderTitle(name);
+    site.SetDescription(description);
+    site.SetLink(address);
+    site.SetURL(address);
+}
+
 CollectionFileEdit::CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL)
     : m_path(path)
 {
@@ -116,11 +124,7 @@ EditOutcome CollectionFileEdit::Replace(CObjectURL& shown, int position, const C
         CMemberURL* node = FindShownSite(content.items, shown, position);
         if (node == NULL)
             return EditOutcome::kGone;
-        CObjectURL* site = SiteAt(content.items, node);
-        site->SetHeaderTitle(name);
-        site->SetDescription(description);
-        site->SetLink(address);
-        site->SetURL(address);
+        SetSiteTexts(*SiteAt(content.items, node), address, name, description);
         return EditOutcome::kWritten;
     });
 }

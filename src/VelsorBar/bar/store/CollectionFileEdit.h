@@ -38,6 +38,10 @@ struct CollectionFileContent {
 // one; NULL when there is none.
 CMemberURL* FindShownSite(CObjectsList& list, CObjectURL& shown, int position);
 
+// The texts the Edit dialog gives a site: the address (as link and URL),
+// the name and the description.
+void SetSiteTexts(CObjectURL& site, const CString& address, const CString& name, const CString& description);
+
 class CollectionFileEdit {
 public:
     // engineName and collectionURL are written when the file is missing.

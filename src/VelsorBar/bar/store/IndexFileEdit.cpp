@@ -26,10 +26,7 @@ EditOutcome IndexFileEdit::Append(const char* name)
 bool IndexFileEdit::ReadAfresh()
 {
     m_names.Reset();
-    if (ReadLines(m_path.Text(), m_names) != FileRead::kUnreadable)
-        return true;
-    m_names.Reset();
-    return false;
+    return ReadLines(m_path.Text(), m_names) != FileRead::kUnreadable;
 }
 
 bool SameNames(const CStringArray& a, const CStringArray& b)
