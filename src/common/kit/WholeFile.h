@@ -3,12 +3,17 @@
 // Reading tells a missing file from one that exists but cannot be read now
 // (held by another program without sharing, access denied, a read error):
 // a missing file may be created afresh, an unreadable one must never be
-// written over, since what it holds is unknown.
+// written over, since what it holds is unknown. A reader lets others read,
+// rename and delete the file meanwhile, and holds it only while it reads.
 //
 // Writing goes to a temporary file beside the path, is flushed to the disk,
 // and only then is the temporary renamed over the path: a failure at any
 // step leaves the previous file whole, and a power cut after the rename
-// leaves the new one whole.
+// leaves the new one whole. A file cannot be replaced while anyone has it
+// open, even one who shares it: a reader that holds it for a moment (a
+// window reading it whole, a scanner) is waited out, so that another
+// window's read never makes a write fail; a program that keeps it open
+// makes the write fail after a while.
 #pragma once
 
 #include <windows.h>
@@ -32,7 +37,8 @@ inline FileRead ReadWholeFile(const char* path, std::string& bytes)
     // An empty path names no file, not one of the working folder.
     if (*path == '\0')
         return FileRead::kMissing;
-    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, NULL));
     if (!file)
         return IsMissingFileError(GetLastError()) ? FileRead::kMissing : FileRead::kUnreadable;
     const DWORD size = GetFileSize(file.Get(), NULL);
@@ -45,6 +51,42 @@ inline FileRead ReadWholeFile(const char* path, std::string& bytes)
         return FileRead::kUnreadable;
     }
     return FileRead::kRead;
+}
+
+// The text of the file as the C library's text mode reads it: CR LF becomes
+// LF, and Ctrl-Z ends the file. May throw std::bad_alloc.
+inline FileRead ReadWholeText(const char* path, std::string& text)
+{
+    std::string bytes;
+    text.clear();
+    const FileRead read = ReadWholeFile(path, bytes);
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text += bytes[i];
+    }
+    return read;
+}
+
+// How long a file held open is waited for before its replacement fails,
+// and the pause between tries, in milliseconds.
+const DWORD kReplaceWait = 500;
+const DWORD kReplacePause = 2;
+
+// The temporary file put in the path's place, the previous file replaced.
+inline bool PutInPlace(const char* temporary, const char* path) noexcept
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!held || GetTickCount() - start >= kReplaceWait)
+            return false;
+        Sleep(kReplacePause);
+    }
 }
 
 inline bool WriteReplacing(const char* path, const void* data, DWORD size) noexcept
@@ -62,7 +104,7 @@ inline bool WriteReplacing(const char* path, const void* data, DWORD size) noexc
         written = (size == 0 || (WriteFile(file.Get(), data, size, &done, NULL) && done == size)) &&
                   FlushFileBuffers(file.Get());
     }
-    written = written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    written = written && PutInPlace(temporary, path);
     if (!written)
         DeleteFileA(temporary);
     return written;
