@@ -89,7 +89,8 @@ private:
 
 class DurableWrites : public DialogFixture {};
 
-// Reads a file in a loop on a thread of its own, as another window does,
+// Reads a file on a thread of its own, as another window does, again and
+// again (a millisecond apart, so that the writer gets the processor too)
 // until stopped.
 struct ReaderLoop {
     std::function<void()> read;
@@ -102,6 +103,7 @@ struct ReaderLoop {
         while (InterlockedCompareExchange(&reader->stop, 0, 0) == 0) {
             reader->read();
             ++reader->reads;
+            Sleep(1);
         }
         return 0;
     }
