@@ -1,9 +1,9 @@
 #include "IndexCollection.h"
 
-#include <string>
+#include <stdio.h>
 
 #include "Messages.h"
-#include "kit/WholeFile.h"
+#include "kit/UniqueHandle.h"
 
 namespace {
 
@@ -13,21 +13,25 @@ const int kMaxLine = 498;
 // The program version that collection files are read for.
 const int kProgramVersionMessage = 5;
 
-// The names of the text: each line up to its line feed, or kMaxLine
-// characters of it, whichever comes first; a line of exactly kMaxLine
-// characters also takes its line feed. May throw std::bad_alloc.
-void AddNames(const std::string& text, CStringArray& names)
+// Reads the next name: the characters up to the line feed (which is
+// consumed), the end of the file, or kMaxLine characters, whichever comes
+// first. A line of exactly kMaxLine characters also consumes its line feed.
+// False at the end of the file with nothing read.
+bool ReadName(FILE* file, CString& name)
 {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = start;
-        while (end < text.size() && end - start < kMaxLine && text[end] != '\n')
-            ++end;
-        names.Add(std::string(text, start, end - start).c_str());
-        if (end < text.size() && text[end] == '\n')
-            ++end;
-        start = end;
+    char buffer[kMaxLine + 1];
+    int length = 0;
+    int c = EOF;
+    while (length < kMaxLine && (c = fgetc(file)) != EOF && c != '\n')
+        buffer[length++] = static_cast<char>(c);
+    if (length == kMaxLine) {
+        const int next = fgetc(file);
+        if (next != '\n' && next != EOF)
+            ungetc(next, file);
     }
+    buffer[length] = 0;
+    name = buffer;
+    return length > 0 || c == '\n';
 }
 
 const char* ProgramVersion()
@@ -75,16 +79,12 @@ void CIndexCollection::Init()
         return;
     CString path;
     path.Format("%sindex.txt", m_folder.GetBuffer(0));
-    // Read whole, so that a bar reading the Index never keeps another from
-    // writing it.
-    try {
-        std::string text;
-        if (ReadWholeText(path.GetBuffer(0), text) != FileRead::kRead)
-            return;
-        AddNames(text, m_names);
-    } catch (...) {
+    StdFile file(fopen(path.GetBuffer(0), "rt"));
+    if (!file)
         return;
-    }
+    CString name;
+    while (ReadName(file.Get(), name))
+        m_names.Add(name);
     SetCurrentIndex(0);
 }
 

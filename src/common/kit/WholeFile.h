@@ -3,8 +3,7 @@
 // Reading tells a missing file from one that exists but cannot be read now
 // (held by another program without sharing, access denied, a read error):
 // a missing file may be created afresh, an unreadable one must never be
-// written over, since what it holds is unknown. A reader lets others read,
-// rename and delete the file meanwhile, and holds it only while it reads.
+// written over, since what it holds is unknown.
 //
 // Writing goes to a temporary file beside the path, is flushed to the disk,
 // and only then is the temporary renamed over the path: a failure at any
@@ -37,8 +36,7 @@ inline FileRead ReadWholeFile(const char* path, std::string& bytes)
     // An empty path names no file, not one of the working folder.
     if (*path == '\0')
         return FileRead::kMissing;
-    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, NULL));
+    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
     if (!file)
         return IsMissingFileError(GetLastError()) ? FileRead::kMissing : FileRead::kUnreadable;
     const DWORD size = GetFileSize(file.Get(), NULL);
@@ -51,22 +49,6 @@ inline FileRead ReadWholeFile(const char* path, std::string& bytes)
         return FileRead::kUnreadable;
     }
     return FileRead::kRead;
-}
-
-// The text of the file as the C library's text mode reads it: CR LF becomes
-// LF, and Ctrl-Z ends the file. May throw std::bad_alloc.
-inline FileRead ReadWholeText(const char* path, std::string& text)
-{
-    std::string bytes;
-    text.clear();
-    const FileRead read = ReadWholeFile(path, bytes);
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text += bytes[i];
-    }
-    return read;
 }
 
 // How long a file held open is waited for before its replacement fails,

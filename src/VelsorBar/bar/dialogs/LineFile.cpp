@@ -12,6 +12,19 @@ namespace {
 // What one read of a 500-byte line buffer takes at most.
 const size_t kLinePiece = 499;
 
+// The bytes as text mode gives them: CR LF becomes LF, Ctrl-Z ends the file.
+std::string AsText(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
 void AddLines(const std::string& text, CStringArray& lines)
 {
     size_t start = 0;
@@ -34,10 +47,10 @@ void AddLines(const std::string& text, CStringArray& lines)
 FileRead ReadLines(const char* path, CStringArray& lines)
 {
     try {
-        std::string text;
-        const FileRead read = ReadWholeText(path, text);
+        std::string bytes;
+        const FileRead read = ReadWholeFile(path, bytes);
         if (read == FileRead::kRead)
-            AddLines(text, lines);
+            AddLines(AsText(bytes), lines);
         return read;
     } catch (...) {
         return FileRead::kUnreadable;
