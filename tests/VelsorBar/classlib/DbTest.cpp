@@ -228,7 +228,8 @@ TEST_F(Db, WriteLeavesTheListAsTheFileGivesItBack)
         list.SetSearchTitle("");
         const std::string path = dir.File("written.vlx");
         CDb db("2.08");
-        ASSERT_EQ(1, write ? db.Write(path.c_str(), list, "Homepage", "") : db.Save(path.c_str(), list, "Homepage", ""));
+        ASSERT_EQ(1,
+                  write ? db.Write(path.c_str(), list, "Homepage", "") : db.Save(path.c_str(), list, "Homepage", ""));
 
         CObjectsList read;
         CString engineName, collectionURL;

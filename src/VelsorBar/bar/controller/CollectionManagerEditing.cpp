@@ -7,8 +7,6 @@
 // be written stays whole.
 #include "controller/CollectionManager.h"
 
-#include <string.h>
-
 #include <new>
 
 #include "IndexCollection.h"
@@ -197,7 +195,8 @@ int CCollectionManager::DeleteItem(int kind, int i)
     CObjectURL shown(*item);
     if (!Confirmed(m_owner, kMsgDeleteSite, kNoticeCaption))
         return 0;
-    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(), IndexFolderOf(kind));
+    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
+                            IndexFolderOf(kind));
     return AfterEdit(edit, edit.Remove(shown, i), collection);
 }
 
@@ -223,7 +222,8 @@ int CCollectionManager::EditItem(int kind, int i)
         SetSiteTexts(*item, address, name, description);
         return 1;
     }
-    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(), IndexFolderOf(kind));
+    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
+                            IndexFolderOf(kind));
     return AfterEdit(edit, edit.Replace(shown, i, address, name, description), collection);
 }
 

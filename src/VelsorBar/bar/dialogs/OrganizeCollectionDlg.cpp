@@ -30,8 +30,8 @@ const int kMustEnterUrl = 21;
 
 COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName,
                                                const char* title)
-    : m_owner(owner), m_dialog(NULL), m_path(path), m_collectionName(collectionName), m_title(title),
-      m_position(-1), m_current(NULL), m_readState(CDb::kFileMissing), m_categoryUnlisted(false)
+    : m_owner(owner), m_dialog(NULL), m_path(path), m_collectionName(collectionName), m_title(title), m_position(-1),
+      m_current(NULL), m_readState(CDb::kFileMissing), m_categoryUnlisted(false)
 {
     CString engineName;
     CString collectionURL;

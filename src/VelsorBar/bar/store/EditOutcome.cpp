@@ -13,30 +13,25 @@ enum {
     kMsgListChanged = 111,
 };
 
-const struct {
-    EditOutcome outcome;
-    EditReply reply;
-} kReplies[] = {
-    { EditOutcome::kWritten, { 0, 1, ShownAfterEdit::kFile } },
-    { EditOutcome::kUnchanged, { 0, -1, ShownAfterEdit::kFile } },
-    { EditOutcome::kGone, { kMsgListChanged, -1, ShownAfterEdit::kFile } },
-    { EditOutcome::kChanged, { kMsgListChanged, -1, ShownAfterEdit::kFile } },
-    { EditOutcome::kNotListed, { kMsgListChanged, -1, ShownAfterEdit::kIndex } },
-    { EditOutcome::kUnreadable, { kMsgFileUnreadable, 0, ShownAfterEdit::kAsBefore } },
-    { EditOutcome::kBusy, { kMsgFileUnreadable, 0, ShownAfterEdit::kAsBefore } },
-    { EditOutcome::kNotWritten, { kMsgCannotSave, 0, ShownAfterEdit::kAsBefore } },
+// One row per outcome, in the order of EditOutcome.
+const EditReply kReplies[] = {
+    { 0, 1, ShownAfterEdit::kFile },                         // kWritten
+    { kMsgListChanged, -1, ShownAfterEdit::kFile },          // kGone
+    { kMsgFileUnreadable, 0, ShownAfterEdit::kAsBefore },    // kUnreadable
+    { kMsgCannotSave, 0, ShownAfterEdit::kAsBefore },        // kNotWritten
+    { kMsgFileUnreadable, 0, ShownAfterEdit::kAsBefore },    // kBusy
+    { kMsgListChanged, -1, ShownAfterEdit::kFile },          // kChanged
+    { 0, -1, ShownAfterEdit::kFile },                        // kUnchanged
+    { kMsgListChanged, -1, ShownAfterEdit::kIndex },         // kNotListed
 };
+static_assert(sizeof kReplies / sizeof kReplies[0] == static_cast<size_t>(EditOutcome::kNotListed) + 1,
+              "a reply for every outcome");
 
 }  // namespace
 
 const EditReply& ReplyTo(EditOutcome outcome)
 {
-    for (const auto& row : kReplies) {
-        if (row.outcome == outcome)
-            return row.reply;
-    }
-    // Every outcome has its row; an unknown one is taken as the worst.
-    return kReplies[sizeof kReplies / sizeof kReplies[0] - 1].reply;
+    return kReplies[static_cast<size_t>(outcome)];
 }
 
 void ReportEdit(HWND owner, EditOutcome outcome, const char* path)

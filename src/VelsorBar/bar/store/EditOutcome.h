@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+// (The replies to them are a table in this order.)
 enum class EditOutcome {
     kWritten,     // the change is in the file
     kGone,        // the item to change is no longer in the file: nothing written

@@ -70,8 +70,8 @@ std::vector<Site> HeldSites(CParseCollection* collection)
     CObjectsList& list = collection->GetMembers();
     for (CMemberURL* node = list.GetFirst(); node; node = list.GetNext(node)) {
         CObjectURL* item = static_cast<CObjectURL*>(list.GetAt(node));
-        sites.push_back({ item->GetLinkStr(), item->GetURLStr(), item->GetHeaderTitleStr(), item->GetDescription().Text(),
-                          item->GetNumTitleStr() });
+        sites.push_back({ item->GetLinkStr(), item->GetURLStr(), item->GetHeaderTitleStr(),
+                          item->GetDescription().Text(), item->GetNumTitleStr() });
     }
     return sites;
 }

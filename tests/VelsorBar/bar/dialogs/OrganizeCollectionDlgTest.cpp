@@ -310,6 +310,8 @@ TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
 // Organize Index, that dialog stays.
 TEST_F(OrganizeCollection, FileHeldWhenOpenedOpensNoOrganiser)
 {
+    const char kCannotRead[] = "Velsor cannot read this file now; another program may be using it. Nothing was saved "
+                               "over it. Please try again later.";
     MakeCategories({ "News" });
     const struct {
         const char* name;
@@ -329,9 +331,12 @@ TEST_F(OrganizeCollection, FileHeldWhenOpenedOpensNoOrganiser)
         FileHandle held(CreateFileA(c.file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(held);
         if (c.fromOrganizeIndex) {
-            ui.Dialog("Organize Index").Press(IDC_INDEX_EDIT).Do([](HWND dialog) {
-                EXPECT_EQ((std::vector<std::string>{ "News" }), ListRows(dialog, IDC_INDEX_LIST));
-            }).Press(IDCANCEL);
+            ui.Dialog("Organize Index")
+                .Press(IDC_INDEX_EDIT)
+                .Do([](HWND dialog) {
+                    EXPECT_EQ((std::vector<std::string>{ "News" }), ListRows(dialog, IDC_INDEX_LIST));
+                })
+                .Press(IDCANCEL);
             COrganizeIndexDlg index(IndexFolder().c_str(), nullptr);
             EXPECT_EQ(0, index.DoModal());
         } else {
@@ -341,9 +346,7 @@ TEST_F(OrganizeCollection, FileHeldWhenOpenedOpensNoOrganiser)
 
         EXPECT_EQ(0u, ui.Pending());
         ASSERT_EQ(1u, ui.Boxes().size());
-        EXPECT_EQ("Velsor cannot read this file now; another program may be using it. Nothing was saved over it. "
-                  "Please try again later.  -  " + c.file,
-                  ui.Boxes()[0].text);
+        EXPECT_EQ(std::string(kCannotRead) + "  -  " + c.file, ui.Boxes()[0].text);
         EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
         std::string after;
         ASSERT_TRUE(ReadFileBytes(c.file, &after));
