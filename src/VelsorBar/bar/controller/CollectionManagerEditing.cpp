@@ -266,12 +266,14 @@ const char* CCollectionManager::IndexFolderOf(int kind) const
 }
 
 // The view, when given, shows what the outcome says (the collection as the
-// edit left the file, or the Index as it is now); the user is told why a
-// change was not made.
+// edit left the file, the change held in memory when the file could not be
+// written, or the Index as it is now); the user is told why a change did
+// not reach the file.
 int CCollectionManager::AfterEdit(CollectionFileEdit& edit, EditOutcome outcome, CParseCollection* view)
 {
     const EditReply& reply = ReplyTo(outcome);
-    if (reply.shown == ShownAfterEdit::kFile && view != NULL) {
+    const bool showsEdit = reply.shown == ShownAfterEdit::kFile || reply.shown == ShownAfterEdit::kChange;
+    if (showsEdit && view != NULL) {
         view->CleanMemberList();
         view->GetMembers() = edit.Items();
         view->SetCollectionURL(edit.CollectionURL());

@@ -18,7 +18,7 @@ const EditReply kReplies[] = {
     { 0, 1, ShownAfterEdit::kFile },                         // kWritten
     { kMsgListChanged, -1, ShownAfterEdit::kFile },          // kGone
     { kMsgFileUnreadable, 0, ShownAfterEdit::kAsBefore },    // kUnreadable
-    { kMsgCannotSave, 0, ShownAfterEdit::kAsBefore },        // kNotWritten
+    { kMsgCannotSave, -1, ShownAfterEdit::kChange },         // kNotWritten
     { kMsgFileUnreadable, 0, ShownAfterEdit::kAsBefore },    // kBusy
     { kMsgListChanged, -1, ShownAfterEdit::kFile },          // kChanged
     { 0, -1, ShownAfterEdit::kFile },                        // kUnchanged

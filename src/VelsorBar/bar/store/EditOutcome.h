@@ -20,16 +20,18 @@ enum class EditOutcome {
 
 // What the list on screen shows after the edit.
 enum class ShownAfterEdit {
-    kAsBefore,  // what it showed before: the file could not be read or written now
+    kAsBefore,  // what it showed before: the file could not be read now
     kFile,      // the file as written, or as it is now when nothing was written
+    kChange,    // the change, though the file could not take it: it stays in memory
     kIndex,     // the Index as "index.txt" lists it now
 };
 
 struct EditReply {
     // The text told (a string-table number), 0 for none.
     int message;
-    // 1: the change reached the file; -1: it was not made and the list
-    // now shows the file (or the Index) as it is; 0: nothing changed.
+    // 1: the change reached the file; -1: it did not, and the list now
+    // shows something else (the file or the Index as it is, or the change
+    // held in memory only); 0: nothing changed.
     int result;
     ShownAfterEdit shown;
 };

@@ -562,22 +562,24 @@ TEST_F(Editing, EditItemWritesOnlyTheFilesItHas)
     EXPECT_EQ(before, Bytes(kHomepage));
 }
 
-// A file that cannot be written is reported and stays as it was; the view
-// stays as it was too, and the result says nothing changed: a change held
-// in memory only would vanish at the next reread, and the next edit of it
-// would not find it in the file.
+// A file that cannot be written is reported and stays as it was. The
+// change stays in memory, in the view it was made in (none for a category
+// not shown), and the result says it did not reach the file.
 TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
 {
+    const int kNoView = -1;
     const struct {
         const char* name;
         const char* file;
+        int change;  // the view that holds the change
+        int sites;   // sites the view holds more than the file
     } cases[] = {
-        { "add to the Homepage", kHomepage },
-        { "add to the category shown", "db\\index\\News.vlx" },
-        { "add to another category", "db\\index\\Sports.vlx" },
-        { "delete", kHomepage },
-        { "edit", "db\\index\\News.vlx" },
-        { "save the search", "db\\save\\mine.vlx" },
+        { "add to the Homepage", kHomepage, CCollectionManager::kHomepage, 1 },
+        { "add to the category shown", "db\\index\\News.vlx", CCollectionManager::kIndex, 1 },
+        { "add to another category", "db\\index\\Sports.vlx", kNoView, 0 },
+        { "delete", kHomepage, CCollectionManager::kHomepage, -1 },
+        { "edit", "db\\index\\News.vlx", CCollectionManager::kIndex, 0 },
+        { "save the search", "db\\save\\mine.vlx", kNoView, 0 },
     };
     for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
         const auto& c = cases[k];
@@ -617,13 +619,23 @@ TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
             break;
         }
 
-        EXPECT_EQ(k == 5 ? 1 : 0, result);
+        // Only a change that reached its file gives 1. One that could not
+        // be written stays in the view it was made in (in memory only).
+        EXPECT_EQ(k == 5 ? 1 : -1, result);
         std::vector<std::string> boxes = BoxTexts();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(std::string("Velsor Error: ") + kCannotSave, boxes.back());
         EXPECT_EQ(before, Bytes(c.file));
-        for (int kind : { CCollectionManager::kHomepage, CCollectionManager::kIndex })
-            ExpectViewIsFile(manager, kind);
+        for (int kind : { CCollectionManager::kHomepage, CCollectionManager::kIndex }) {
+            CString path;
+            ASSERT_EQ(1, manager.GetCollectionFile(kind, path));
+            if (c.change != kind)
+                ExpectViewIsFile(manager, kind);
+            else
+                EXPECT_EQ(int(install.ReadCollection(c.file).size()) + c.sites, manager.GetCollection(kind)->GetCount());
+        }
+        if (k == 4)
+            EXPECT_EQ("Edited", HeldSites(manager.GetCollection(CCollectionManager::kIndex))[0].headerTitle);
         RemoveDirectoryA(install.File(std::string(c.file) + ".tmp").c_str());
     }
 }
