@@ -96,18 +96,47 @@ private:
     bool m_good;
 };
 
-// A text field; a text shorter than one character is written as one blank.
+// What a text field holds for a text: a text shorter than one character is
+// written as one blank, and so reads back.
+const char* StoredText(const char* text)
+{
+    return text != NULL && *text != '\0' ? text : " ";
+}
+
 void AppendText(std::string& out, const char* text)
 {
-    size_t length = text != NULL ? strlen(text) : 0;
-    if (length == 0) {
-        out.append("1\0 \0", 4);
-        return;
-    }
+    text = StoredText(text);
+    const size_t length = strlen(text);
     out += std::to_string(length);
     out += '\0';
     out.append(text, length);
     out += '\0';
+}
+
+// The text set to what its field in the file holds.
+void TakeStoredText(CObjectURL& item, const CString& text, void (CObjectURL::*set)(const CString&))
+{
+    const char* stored = StoredText(text.Text());
+    if (stored != text.Text())
+        (item.*set)(CString(stored));
+}
+
+// The list as the file it was written to gives it back.
+void TakeStoredForm(CObjectsList& list)
+{
+    const char* title = list.GetSearchTitle();
+    if (StoredText(title) != title)
+        list.SetSearchTitle(StoredText(title));
+    for (CMemberURL* node = list.GetFirst(); node != NULL; node = list.GetNext(node)) {
+        CObjectURL* item = static_cast<CObjectURL*>(list.GetAt(node));
+        if (item == NULL)
+            continue;
+        TakeStoredText(*item, item->GetNumTitle(), &CObjectURL::SetTitleNum);
+        TakeStoredText(*item, item->GetHeaderTitle(), &CObjectURL::SetHeaderTitle);
+        TakeStoredText(*item, item->GetLink(), &CObjectURL::SetLink);
+        TakeStoredText(*item, item->GetURL(), &CObjectURL::SetURL);
+        TakeStoredText(*item, item->GetDescription(), &CObjectURL::SetDescription);
+    }
 }
 
 void AppendCount(std::string& out, int count)
@@ -188,6 +217,26 @@ void ReadItems(FieldReader& reader, CObjectsList& list, int version)
     }
 }
 
+// Writes the file in the layout of this version, whatever version an
+// earlier Load of the object met; false when it could not be written.
+bool WriteCollection(const char* path, const char* programVersion, CObjectsList& list, const char* engineName,
+                     const char* collectionURL)
+{
+    try {
+        std::string bytes;
+        AppendText(bytes, kFormatVersion);
+        AppendText(bytes, programVersion);
+        AppendText(bytes, path);
+        AppendText(bytes, engineName);
+        AppendText(bytes, collectionURL);
+        AppendText(bytes, list.GetSearchTitle());
+        AppendItems(bytes, list);
+        return WriteReplacing(path, bytes.data(), static_cast<DWORD>(bytes.size()));
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 CDb::CDb(const char* programVersion) : m_version(kFormatNumber)
@@ -220,7 +269,8 @@ int CDb::Save(const char* path, CObjectsList& list, const char* engineName, cons
         m_filePath = "";
         return 0;
     }
-    if (Write(path, list, engineName, collectionURL))
+    m_filePath = path;
+    if (WriteCollection(path, m_programVersion.Text(), list, engineName, collectionURL))
         return 1;
     CMessages* messages = CMessages::Instance(NULL);
     if (messages != NULL)
@@ -230,24 +280,11 @@ int CDb::Save(const char* path, CObjectsList& list, const char* engineName, cons
 
 int CDb::Write(const char* path, CObjectsList& list, const char* engineName, const char* collectionURL)
 {
-    try {
-        m_filePath = path;
-        if (m_filePath.IsEmpty())
-            return 0;
-        // A file is always written in the layout of this version, whatever
-        // version an earlier Load of this object met.
-        std::string bytes;
-        AppendText(bytes, kFormatVersion);
-        AppendText(bytes, m_programVersion.GetBuffer(0));
-        AppendText(bytes, m_filePath.GetBuffer(0));
-        AppendText(bytes, engineName);
-        AppendText(bytes, collectionURL);
-        AppendText(bytes, list.GetSearchTitle());
-        AppendItems(bytes, list);
-        return WriteReplacing(path, bytes.data(), static_cast<DWORD>(bytes.size())) ? 1 : 0;
-    } catch (...) {
+    m_filePath = path;
+    if (m_filePath.IsEmpty() || !WriteCollection(path, m_programVersion.Text(), list, engineName, collectionURL))
         return 0;
-    }
+    TakeStoredForm(list);
+    return 1;
 }
 
 int CDb::Load(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL)

@@ -8,7 +8,11 @@
 // Writing goes to a temporary file beside the path, is flushed to the disk,
 // and only then is the temporary renamed over the path: a failure at any
 // step leaves the previous file whole, and a power cut after the rename
-// leaves the new one whole.
+// leaves the new one whole. A file cannot be replaced while anyone has it
+// open, even one who shares it: a reader that holds it for a moment (a
+// window reading it whole, a scanner) is waited out, so that another
+// window's read never makes a write fail; a program that keeps it open
+// makes the write fail after a while.
 #pragma once
 
 #include <windows.h>
@@ -47,6 +51,26 @@ inline FileRead ReadWholeFile(const char* path, std::string& bytes)
     return FileRead::kRead;
 }
 
+// How long a file held open is waited for before its replacement fails,
+// and the pause between tries, in milliseconds.
+const DWORD kReplaceWait = 500;
+const DWORD kReplacePause = 2;
+
+// The temporary file put in the path's place, the previous file replaced.
+inline bool PutInPlace(const char* temporary, const char* path) noexcept
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!held || GetTickCount() - start >= kReplaceWait)
+            return false;
+        Sleep(kReplacePause);
+    }
+}
+
 inline bool WriteReplacing(const char* path, const void* data, DWORD size) noexcept
 {
     char temporary[MAX_PATH + 8];
@@ -62,7 +86,7 @@ inline bool WriteReplacing(const char* path, const void* data, DWORD size) noexc
         written = (size == 0 || (WriteFile(file.Get(), data, size, &done, NULL) && done == size)) &&
                   FlushFileBuffers(file.Get());
     }
-    written = written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    written = written && PutInPlace(temporary, path);
     if (!written)
         DeleteFileA(temporary);
     return written;

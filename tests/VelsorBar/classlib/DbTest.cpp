@@ -209,6 +209,38 @@ TEST_F(Db, RoundTripKeepsEveryTextButTheEmptyOne)
     EXPECT_STREQ("q", again.GetSearchTitle());
 }
 
+// Write, used where a list is shown again after it was written, leaves the
+// list as the file gives it back (an empty text as one blank), so what is
+// shown is the file's own; Save leaves the caller's texts as they were (it
+// only blanks the quotes of descriptions).
+TEST_F(Db, WriteLeavesTheListAsTheFileGivesItBack)
+{
+    const Item items[] = {
+        { "", "", "", "", "" },
+        { "", "Quiet lakes", "http://lakes.test/", "http://lakes.test/", "" },
+        { "1", "x", "http://a.example/", "http://a.example/", "Say \"hello\"" },
+    };
+    for (bool write : { true, false }) {
+        SCOPED_TRACE(write ? "Write" : "Save");
+        CObjectsList list;
+        for (const Item& item : items)
+            Add(list, item);
+        list.SetSearchTitle("");
+        const std::string path = dir.File("written.vlx");
+        CDb db("2.08");
+        ASSERT_EQ(1,
+                  write ? db.Write(path.c_str(), list, "Homepage", "") : db.Save(path.c_str(), list, "Homepage", ""));
+
+        CObjectsList read;
+        CString engineName, collectionURL;
+        ASSERT_EQ(CDb::kFileRead, CDb("2.08").Read(path.c_str(), read, engineName, collectionURL));
+        std::vector<Item> kept(std::begin(items), std::end(items));
+        kept[2].description = "Say  hello ";
+        EXPECT_EQ(write ? Items(read) : kept, Items(list));
+        EXPECT_STREQ(write ? " " : "", list.GetSearchTitle());
+    }
+}
+
 TEST_F(Db, FilesCutShortKeepWhatWasRead)
 {
     std::string golden = Golden(kHomepageGolden);

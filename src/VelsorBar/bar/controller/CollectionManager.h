@@ -19,6 +19,8 @@
 
 class CCollectionList;
 class CIndexCollection;
+class CollectionFileEdit;
+enum class EditOutcome;
 class MailPage;
 class CObjectURL;
 class CParseCollection;
@@ -208,7 +210,7 @@ public:
     // Editing the user's collections (CollectionManagerEditing.cpp). Each
     // asks through its dialog (parent: the window of the command) and writes
     // the file it changed at once; a file that cannot be written is reported
-    // and the change stays in memory.
+    // and left as it was, and so is the view.
     // The current collection as a saved search under a name the user
     // chooses; "No Data To Save." without items.
     void SaveCurrent(HWND parent);
@@ -233,6 +235,12 @@ public:
     // Item i edited: 1 when changed. Kinds without a file keep the change
     // in memory.
     int EditItem(int kind, int i);
+    // Each of the edits above that changes a file goes onto the file as it
+    // is on disk, and a category's file only while the Index lists it. A
+    // result of 1 means the change reached the file; -1 that it was not
+    // made and the view now shows the file, or the Index, as it is (the user
+    // was told why, unless a site to remove was gone already); 0 that
+    // nothing changed (cancelled, or told why not).
 
     // The Preferences sheet, owned by the owner window; afterwards the
     // engines and the Index categories are read again (the category number
@@ -250,13 +258,24 @@ private:
     void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     int AddToHomepage(std::unique_ptr<CObjectURL> site);
-    // The site appended to the collection file at path as it is on disk;
-    // the view, when given, then shows the file. 1 when added.
-    int AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view);
-    // Where the Index, read again, lists the category the add-to-index
-    // dialog chose (its number and name); -1 when it does not.
-    int ListedCategory(int category, const CString& name);
-    int AddToCategory(int category, std::unique_ptr<CObjectURL> site);
+    // The site appended to the collection file at path as it is on disk
+    // (for a category's file, indexFolder is the Index's folder, else
+    // NULL); the view, when given, then shows the file. The result of
+    // AfterEdit.
+    int AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view, const char* indexFolder);
+    // The site added to the category of that name, wherever the Index
+    // lists it now.
+    int AddToCategory(const CString& name, std::unique_ptr<CObjectURL> site);
+    // The Index's folder for the category shown (kind 2); NULL for the
+    // other kinds, whose files are no category's.
+    const char* IndexFolderOf(int kind) const;
+    // What follows the outcome of an edit made through edit
+    // (store/EditOutcome.h): the view, when given, shows the file as the
+    // edit left it, or the Index shows what "index.txt" lists now; the user
+    // is told why a change was not made. 1 when the change reached the
+    // file, -1 when not and the view now shows the file as it is, 0 when
+    // nothing changed.
+    int AfterEdit(CollectionFileEdit& edit, EditOutcome outcome, CParseCollection* view);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
     // The collection becomes the newest entry of the history, which owns it

@@ -7,8 +7,6 @@
 // be written stays whole.
 #include "controller/CollectionManager.h"
 
-#include <string.h>
-
 #include <new>
 
 #include "IndexCollection.h"
@@ -37,7 +35,6 @@ enum {
     kMsgOrganizeHomepageTitle = 26,
     kMsgAddToIndexTitle = 28,
     kMsgDeleteSite = 29,
-    kMsgIndexNotUpdated = 65,
 };
 
 HWND BarWindow()
@@ -74,17 +71,11 @@ struct SitePreset {
     const char* description;
 };
 
-// The view shows the collection as the edit left the file: written, or
-// read afresh when the item was gone; when the file could not be written
-// the change stays in memory.
-bool ShowEdited(CParseCollection& view, CollectionFileEdit& edit, EditOutcome outcome)
+// Whether path names the same file as the other path (file names are
+// compared as the system does, without regard to case).
+bool SameFile(const char* path, const char* other)
 {
-    if (outcome == EditOutcome::kUnreadable || outcome == EditOutcome::kBusy)
-        return false;
-    view.CleanMemberList();
-    view.GetMembers() = edit.Items();
-    view.SetCollectionURL(edit.CollectionURL());
-    return true;
+    return lstrcmpiA(path, other) == 0;
 }
 
 }  // namespace
@@ -164,7 +155,7 @@ int CCollectionManager::AddItemToIndex(int kind, int i)
     ReloadIndex();
     if (result != 1)
         return 0;
-    return AddToCategory(ListedCategory(category, categoryName), NewSite(address, name, description));
+    return AddToCategory(categoryName, NewSite(address, name, description));
 }
 
 int CCollectionManager::AddSite(int kind, const char* address, const char* title)
@@ -189,7 +180,7 @@ int CCollectionManager::AddSite(int kind, const char* address, const char* title
     ReloadIndex();
     if (result != 1)
         return result;
-    return AddToCategory(ListedCategory(category, categoryName), NewSite(link, name, description));
+    return AddToCategory(categoryName, NewSite(link, name, description));
 }
 
 int CCollectionManager::DeleteItem(int kind, int i)
@@ -204,11 +195,9 @@ int CCollectionManager::DeleteItem(int kind, int i)
     CObjectURL shown(*item);
     if (!Confirmed(m_owner, kMsgDeleteSite, kNoticeCaption))
         return 0;
-    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL());
-    const EditOutcome outcome = edit.Remove(shown, i);
-    const bool shownAgain = ShowEdited(*collection, edit, outcome);
-    ReportEdit(m_owner, outcome, path.Text());
-    return shownAgain ? 1 : 0;
+    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
+                            IndexFolderOf(kind));
+    return AfterEdit(edit, edit.Remove(shown, i), collection);
 }
 
 int CCollectionManager::EditItem(int kind, int i)
@@ -233,11 +222,9 @@ int CCollectionManager::EditItem(int kind, int i)
         SetSiteTexts(*item, address, name, description);
         return 1;
     }
-    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL());
-    const EditOutcome outcome = edit.Replace(shown, i, address, name, description);
-    const bool shownAgain = ShowEdited(*collection, edit, outcome);
-    ReportEdit(m_owner, outcome, path.Text());
-    return shownAgain ? 1 : 0;
+    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
+                            IndexFolderOf(kind));
+    return AfterEdit(edit, edit.Replace(shown, i, address, name, description), collection);
 }
 
 void CCollectionManager::RunPreferences()
@@ -252,42 +239,47 @@ int CCollectionManager::AddToHomepage(std::unique_ptr<CObjectURL> site)
 {
     if (!m_homepage)
         return 0;
-    return AddToFile(Installation::HomepageFile(), *site, m_homepage.get());
+    return AddToFile(Installation::HomepageFile(), *site, m_homepage.get(), NULL);
 }
 
-int CCollectionManager::AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view)
+int CCollectionManager::AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view,
+                                  const char* indexFolder)
 {
-    CollectionFileEdit edit(path.Text(), view ? view->GetEngineName() : "", view ? view->GetCollectionURL() : "");
-    const EditOutcome outcome = edit.Append(site);
-    if (view != NULL)
-        ShowEdited(*view, edit, outcome);
-    ReportEdit(m_owner, outcome, path.Text());
-    // A change that could not be written stays in the view's memory.
-    return outcome == EditOutcome::kWritten || (outcome == EditOutcome::kNotWritten && view != NULL) ? 1 : 0;
+    CollectionFileEdit edit(path.Text(), view ? view->GetEngineName() : "", view ? view->GetCollectionURL() : "",
+                            indexFolder);
+    return AfterEdit(edit, edit.Append(site), view);
 }
 
-int CCollectionManager::ListedCategory(int category, const CString& name)
+// The category chosen is taken by its name: its number may name another
+// category by now.
+int CCollectionManager::AddToCategory(const CString& name, std::unique_ptr<CObjectURL> site)
 {
-    if (!m_index)
-        return -1;
-    const char* listed = m_index->GetStr(category);
-    if (listed != NULL && strcmp(listed, name.Text()) == 0)
-        return category;
-    for (int i = 0; i < m_index->GetSize(); ++i) {
-        if (strcmp(m_index->GetStr(i), name.Text()) == 0)
-            return i;
+    const char* indexFolder = Installation::IndexFolder();
+    const CString path = CollectionFilePath(indexFolder, name.Text());
+    const bool shown = m_index && SameFile(path.Text(), m_index->GetCurrentIndexFile());
+    return AddToFile(path, *site, shown ? m_index.get() : NULL, indexFolder);
+}
+
+const char* CCollectionManager::IndexFolderOf(int kind) const
+{
+    return kind == kIndex ? Installation::IndexFolder() : NULL;
+}
+
+// The view, when given, shows what the outcome says (the collection as the
+// edit left the file, the change held in memory when the file could not be
+// written, or the Index as it is now); the user is told why a change did
+// not reach the file.
+int CCollectionManager::AfterEdit(CollectionFileEdit& edit, EditOutcome outcome, CParseCollection* view)
+{
+    const EditReply& reply = ReplyTo(outcome);
+    const bool showsEdit = reply.shown == ShownAfterEdit::kFile || reply.shown == ShownAfterEdit::kChange;
+    if (showsEdit && view != NULL) {
+        view->CleanMemberList();
+        view->GetMembers() = edit.Items();
+        view->SetCollectionURL(edit.CollectionURL());
     }
-    return -1;
-}
-
-int CCollectionManager::AddToCategory(int category, std::unique_ptr<CObjectURL> site)
-{
-    // A category the Index does not list (one the dialog made but could not
-    // add to "index.txt") has no file the user could ever see.
-    if (category < 0) {
-        ShowFileError(m_owner, kMsgIndexNotUpdated);
-        return 0;
-    }
-    CString path = CollectionFilePath(Installation::IndexFolder(), m_index->GetStr(category));
-    return AddToFile(path, *site, category == m_index->GetCurrentIdx() ? m_index.get() : NULL);
+    if (reply.shown == ShownAfterEdit::kIndex)
+        ReloadIndex();
+    ReportEdit(m_owner, outcome, edit.ReportedPath().Text());
+    return reply.result;
 }

@@ -30,17 +30,28 @@ const int kMustEnterUrl = 21;
 
 COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName,
                                                const char* title)
-    : m_owner(owner), m_dialog(NULL), m_path(path), m_collectionName(collectionName), m_title(title),
-      m_position(-1), m_current(NULL)
+    : m_owner(owner), m_dialog(NULL), m_path(path), m_collectionName(collectionName), m_title(title), m_position(-1),
+      m_current(NULL), m_readState(CDb::kFileMissing), m_categoryUnlisted(false)
 {
     CString engineName;
     CString collectionURL;
-    CDb(Installation::ProgramVersion()).Load(m_path.Text(), m_sites, engineName, collectionURL);
+    CDb db(Installation::ProgramVersion());
+    m_readState = db.Read(m_path.Text(), m_sites, engineName, collectionURL);
+    // A missing file is told as the collections tell it; the list starts
+    // empty and OK makes the file.
+    if (m_readState == CDb::kFileMissing)
+        db.Load(m_path.Text(), m_sites, engineName, collectionURL);
     m_read = m_sites;
 }
 
+// A file that cannot be read now is told and no dialog shown: its sites
+// are unknown, and what the user would type could not be written.
 int COrganizeCollectionDlg::DoModal()
 {
+    if (m_readState == CDb::kFileUnreadable) {
+        ReportEdit(m_owner, EditOutcome::kUnreadable, m_path.Text());
+        return 0;
+    }
     return ShowModal(*this, IDD_ORGANIZE_COLLECTION, m_owner);
 }
 
@@ -211,11 +222,12 @@ void COrganizeCollectionDlg::MoveToCategory()
     if (lstrcmpiA(target.Text(), m_path.Text()) == 0)
         return;
     CObjectURL moved(site->GetLink(), site->GetHeaderTitle(), site->GetLink(), site->GetDescription(), CString());
-    CollectionFileEdit other(target.Text(), "Index", "");
+    CollectionFileEdit other(target.Text(), "Index", "", Installation::IndexFolder());
     const EditOutcome outcome = other.Append(moved);
-    // When the other category could not be read or written the user is
-    // told and the site stays here, so that OK cannot lose it.
-    ReportEdit(m_dialog, outcome, target.Text());
+    // When the other category could not be read or written, or is no
+    // longer listed (renamed or deleted in another window meanwhile), the
+    // user is told and the site stays here, so that OK cannot lose it.
+    ReportEdit(m_dialog, outcome, other.ReportedPath().Text());
     if (outcome != EditOutcome::kWritten)
         return;
     DeleteSite(false);
@@ -234,18 +246,26 @@ void COrganizeCollectionDlg::Finish()
             return;
         }
     }
-    CollectionFileEdit edit(m_path.Text(), m_collectionName.Text(), "");
+    CollectionFileEdit edit(m_path.Text(), m_collectionName.Text(), "",
+                            IsIndexCategory() ? Installation::IndexFolder() : NULL);
     const EditOutcome outcome = edit.ReplaceAll(m_read, m_sites, m_collectionName.Text(), "");
-    if (outcome == EditOutcome::kWritten) {
+    const EditReply& reply = ReplyTo(outcome);
+    if (reply.result == 1) {
         EndDialog(m_dialog, 1);
         return;
     }
     // The file changed since it was read: the list shows it as it is now
     // and the user makes the change again. A file that cannot be read or
-    // written now keeps the user's list for another OK.
-    if (outcome == EditOutcome::kChanged)
+    // written now keeps the user's list for another OK. A category no
+    // longer listed has nothing to show: the dialog ends, and the Index
+    // organiser shows the Index as it is.
+    if (reply.shown == ShownAfterEdit::kFile)
         ShowFileAsItIs(edit.Items());
-    ReportEdit(m_dialog, outcome, m_path.Text());
+    ReportEdit(m_dialog, outcome, edit.ReportedPath().Text());
+    if (reply.shown == ShownAfterEdit::kIndex) {
+        m_categoryUnlisted = true;
+        EndDialog(m_dialog, 0);
+    }
 }
 
 void COrganizeCollectionDlg::ShowFileAsItIs(CObjectsList& sites)

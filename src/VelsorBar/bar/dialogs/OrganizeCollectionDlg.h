@@ -3,7 +3,8 @@
 // to, edit and delete, and for a category to move a site into another one.
 // It works on its own copy of the sites and writes the file on OK only, and
 // then only when the file still holds what was read: a list made from an
-// older file is never written over a newer one.
+// older file is never written over a newer one, nor a category's list over
+// a file the Index no longer lists.
 #pragma once
 
 #include <windows.h>
@@ -20,8 +21,12 @@ public:
     // becomes the caption.
     COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName, const char* title);
 
-    // 1 when the user left with OK and the file was written, else 0.
+    // 1 when the user left with OK and the file was written, else 0. A
+    // file that cannot be read now is told and no dialog shown.
     int DoModal();
+    // The organiser of a category ended because "index.txt" no longer
+    // lists it (another window renamed or deleted it): the user was told.
+    bool CategoryUnlisted() const { return m_categoryUnlisted; }
 
     INT_PTR OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -46,9 +51,12 @@ private:
     CString m_collectionName;
     CString m_title;
     CObjectsList m_sites;
-    // The sites as the file held them when last read (none when it could
-    // not be read): what OK expects to replace.
+    // The sites as the file held them when last read (none when it was
+    // missing): what OK expects to replace.
     CObjectsList m_read;
     int m_position;
     CMemberURL* m_current;
+    // How the file was read at construction (CDb::Read).
+    int m_readState;
+    bool m_categoryUnlisted;
 };

@@ -145,18 +145,22 @@ EditOutcome COrganizeIndexDlg::EditIndex(Change change)
             names = m_names;
         return change(names);
     });
-    if (outcome == EditOutcome::kWritten || outcome == EditOutcome::kGone || outcome == EditOutcome::kChanged) {
-        m_names = edit.Names();
-        m_read = m_names;
-    }
-    if (outcome == EditOutcome::kGone || outcome == EditOutcome::kChanged) {
-        m_selection = 0;
-        Refresh();
-        ReportIndexEdit(m_dialog, EditOutcome::kChanged, m_indexFile.Text());
-        return outcome;
-    }
+    if (ReplyTo(outcome).shown == ShownAfterEdit::kFile)
+        ShowNames(edit.Names(), outcome != EditOutcome::kWritten);
     ReportIndexEdit(m_dialog, outcome, m_indexFile.Text());
     return outcome;
+}
+
+// The names as "index.txt" holds them; shown at once when the change was
+// not made (the one selected goes back to the first when they differ).
+void COrganizeIndexDlg::ShowNames(const CStringArray& names, bool now)
+{
+    if (now && !SameNames(m_names, names))
+        m_selection = 0;
+    m_names = names;
+    m_read = names;
+    if (now)
+        Refresh();
 }
 
 // The whole order shown is written, unless another window changed the
@@ -197,6 +201,10 @@ void COrganizeIndexDlg::EditCategory()
     COrganizeCollectionDlg organizer(CollectionFilePath(m_indexFolder.Text(), name.Text()).Text(), m_dialog, "Index",
                                      title.Text());
     organizer.DoModal();
+    // Another window renamed or deleted the category meanwhile, which the
+    // organiser told: the list shows "index.txt" as it is.
+    if (organizer.CategoryUnlisted())
+        EditIndex([](CStringArray&) { return EditOutcome::kUnchanged; });
 }
 
 // "index.txt" is written first; the category's file goes only once the

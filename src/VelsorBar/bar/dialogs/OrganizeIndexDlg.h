@@ -11,7 +11,7 @@
 #include "CString.h"
 #include "StringArray.h"
 #include "kit/WholeFile.h"
-#include "store/CollectionFileEdit.h"
+#include "store/EditOutcome.h"
 
 class COrganizeIndexDlg {
 public:
@@ -40,6 +40,7 @@ private:
     void Finish();
     template <class Change>
     EditOutcome EditIndex(Change change);
+    void ShowNames(const CStringArray& names, bool now);
     // Another entry than the one at position has the name, in any case.
     static bool NameTakenElsewhere(const CStringArray& names, int position, const CString& name);
     bool HasSelection() const { return m_selection >= 0 && m_selection < m_names.GetCount(); }

@@ -5,12 +5,11 @@
 #include "Db.h"
 #include "ObjectURL.h"
 #include "controller/Installation.h"
-#include "dialogs/Prompts.h"
+#include "dialogs/CollectionFiles.h"
 #include "store/CollectionLock.h"
+#include "store/IndexFileEdit.h"
 
 namespace {
-
-enum { kMsgErrorCaption = 8, kMsgCannotSave = 76, kMsgFileUnreadable = 110, kMsgListChanged = 111 };
 
 bool SameText(const CString& a, const CString& b)
 {
@@ -65,8 +64,9 @@ void SetSiteTexts(CObjectURL& site, const CString& address, const CString& name,
     site.SetURL(address);
 }
 
-CollectionFileEdit::CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL)
-    : m_path(path)
+CollectionFileEdit::CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL,
+                                       const char* indexFolder)
+    : m_path(path), m_indexFolder(indexFolder != NULL ? indexFolder : ""), m_reported(path)
 {
     m_content.engineName = engineName;
     m_content.collectionURL = collectionURL;
@@ -78,6 +78,13 @@ EditOutcome CollectionFileEdit::Apply(Change change)
     CollectionLock lock;
     if (!lock.Held())
         return EditOutcome::kBusy;
+    if (!m_indexFolder.IsEmpty()) {
+        const CategoryListing listing = ListingOf(m_indexFolder.Text(), m_path.Text());
+        if (listing == CategoryListing::kUnreadable)
+            m_reported = IndexFilePath(m_indexFolder.Text());
+        if (listing != CategoryListing::kListed)
+            return listing == CategoryListing::kUnreadable ? EditOutcome::kUnreadable : EditOutcome::kNotListed;
+    }
     CString engineName, collectionURL;
     const int read = CDb(Installation::ProgramVersion()).Read(m_path.Text(), m_content.items, engineName, collectionURL);
     if (read == CDb::kFileUnreadable) {
@@ -111,7 +118,7 @@ EditOutcome CollectionFileEdit::Remove(CObjectURL& shown, int position)
     return Apply([&shown, position](CollectionFileContent& content) {
         CMemberURL* node = FindShownSite(content.items, shown, position);
         if (node == NULL)
-            return EditOutcome::kGone;
+            return EditOutcome::kUnchanged;
         content.items.Remove(node);
         return EditOutcome::kWritten;
     });
@@ -142,21 +149,4 @@ EditOutcome CollectionFileEdit::ReplaceAll(CObjectsList& read, CObjectsList& sit
         content.collectionURL = collectionURL;
         return EditOutcome::kWritten;
     });
-}
-
-void ReportEdit(HWND owner, EditOutcome outcome, const char* path)
-{
-    if (outcome == EditOutcome::kNotWritten) {
-        ShowFileError(owner, kMsgCannotSave);
-        return;
-    }
-    if (outcome == EditOutcome::kChanged) {
-        ShowNotice(owner, kMsgListChanged);
-        return;
-    }
-    if (outcome != EditOutcome::kUnreadable && outcome != EditOutcome::kBusy)
-        return;
-    CString text;
-    text.Format("%s  -  %s", MessageText(kMsgFileUnreadable), path);
-    MessageBoxA(owner, text.Text(), MessageText(kMsgErrorCaption), MB_OK);
 }

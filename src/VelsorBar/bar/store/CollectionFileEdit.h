@@ -4,26 +4,21 @@
 // change is applied, and the file is written whole. Another bar's change
 // made in the meantime therefore stays.
 //
+// A category's file is changed only while "index.txt" still lists it: a
+// category another window renamed or deleted keeps its old file, which the
+// Index no longer shows, and a change made there would be lost to the user.
+//
 // Nothing here shows anything (the lock is held meanwhile); the caller
-// reports the outcome afterwards with ReportEdit.
+// reports the outcome afterwards with ReportEdit (store/EditOutcome.h).
 #pragma once
 
 #include <windows.h>
 
 #include "CString.h"
 #include "ObjectsList.h"
+#include "store/EditOutcome.h"
 
 class CObjectURL;
-
-enum class EditOutcome {
-    kWritten,     // the change is in the file
-    kGone,        // the item to change is no longer in the file: nothing written
-    kUnreadable,  // the file exists but cannot be read now: nothing written over it
-    kNotWritten,  // the file could not be written: the previous one stays whole
-    kBusy,        // another bar kept the lock: nothing read or written
-    kChanged,     // the file is no longer what the whole list was made from: nothing written
-    kUnchanged,   // nothing needed changing: nothing written
-};
 
 // A collection file as read afresh: its items, engine name and address. A
 // missing file reads as an empty collection with the defaults given.
@@ -45,11 +40,15 @@ void SetSiteTexts(CObjectURL& site, const CString& address, const CString& name,
 class CollectionFileEdit {
 public:
     // engineName and collectionURL are written when the file is missing.
-    CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL);
+    // For the file of a Visual Index category, indexFolder is the folder
+    // whose "index.txt" must list it; NULL for any other file.
+    CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL,
+                       const char* indexFolder = NULL);
 
     // The site appended at the end.
     EditOutcome Append(const CObjectURL& site);
-    // The site shown at position (see FindShownSite) removed.
+    // The site shown at position (see FindShownSite) removed; kUnchanged
+    // when it is gone already.
     EditOutcome Remove(CObjectURL& shown, int position);
     // The site shown at position given the address (as link and URL), the
     // name and the description.
@@ -64,17 +63,16 @@ public:
     // read); empty when it could not be read.
     CObjectsList& Items() { return m_content.items; }
     const CString& CollectionURL() const { return m_content.collectionURL; }
+    // The file the outcome is about: "index.txt" when it could not be read
+    // for the check of the category, else the file edited.
+    const CString& ReportedPath() const { return m_reported; }
 
 private:
     template <class Change>
     EditOutcome Apply(Change change);
 
     CString m_path;
+    CString m_indexFolder;
+    CString m_reported;
     CollectionFileContent m_content;
 };
-
-// Tells the user why a change was not made, owned by owner: an unreadable
-// file or a busy lock (the file cannot be read now), a file changed since
-// its list was read (the list now shows it as it is), a failed write
-// (unable to save). Nothing for kWritten, kGone and kUnchanged.
-void ReportEdit(HWND owner, EditOutcome outcome, const char* path);

@@ -3,13 +3,6 @@
 #include <string.h>
 
 #include "dialogs/CollectionFiles.h"
-#include "dialogs/Prompts.h"
-
-namespace {
-
-enum { kMsgIndexNotUpdated = 65 };
-
-}  // namespace
 
 IndexFileEdit::IndexFileEdit(const char* indexFolder) : m_path(IndexFilePath(indexFolder))
 {
@@ -51,11 +44,14 @@ int FindShownName(const CStringArray& names, const char* name, int position)
     return -1;
 }
 
-void ReportIndexEdit(HWND owner, EditOutcome outcome, const char* path)
+CategoryListing ListingOf(const char* indexFolder, const char* path)
 {
-    if (outcome == EditOutcome::kNotWritten) {
-        ShowNotice(owner, kMsgIndexNotUpdated);
-        return;
+    CStringArray names;
+    if (ReadLines(IndexFilePath(indexFolder).Text(), names) == FileRead::kUnreadable)
+        return CategoryListing::kUnreadable;
+    for (int i = 0; i < names.GetCount(); ++i) {
+        if (lstrcmpiA(CollectionFilePath(indexFolder, names[i].Text()).Text(), path) == 0)
+            return CategoryListing::kListed;
     }
-    ReportEdit(owner, outcome, path);
+    return CategoryListing::kNotListed;
 }

@@ -5,7 +5,7 @@
 // whole. Another window's change made in the meantime therefore stays.
 //
 // Nothing here shows anything (the lock is held meanwhile); the caller
-// reports the outcome afterwards with ReportIndexEdit.
+// reports the outcome afterwards with ReportIndexEdit (store/EditOutcome.h).
 #pragma once
 
 #include <windows.h>
@@ -13,8 +13,8 @@
 #include "CString.h"
 #include "StringArray.h"
 #include "dialogs/LineFile.h"
-#include "store/CollectionFileEdit.h"
 #include "store/CollectionLock.h"
+#include "store/EditOutcome.h"
 
 class IndexFileEdit {
 public:
@@ -63,8 +63,10 @@ bool SameNames(const CStringArray& a, const CStringArray& b);
 // holds the name, else the first entry equal to it; -1 when none is.
 int FindShownName(const CStringArray& names, const char* name, int position);
 
-// Tells the user, owned by owner, why "index.txt" was not changed: it
-// cannot be read now (or another bar kept the lock), it changed meanwhile
-// (the list now shows it as it is), or it could not be written (the index
-// is not updated). Nothing for kWritten, kGone and kUnchanged.
-void ReportIndexEdit(HWND owner, EditOutcome outcome, const char* path);
+enum class CategoryListing { kListed, kNotListed, kUnreadable };
+
+// Whether "index.txt" of the index folder lists the category whose file
+// (folder, name, ".vlx") is path, file names compared as the system does,
+// without regard to case. A missing "index.txt" lists none. Called under
+// the bars' lock, before a category's file is changed.
+CategoryListing ListingOf(const char* indexFolder, const char* path);

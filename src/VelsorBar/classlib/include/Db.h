@@ -33,9 +33,11 @@ public:
     int Load(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL);
 
     // Save and Load without telling the user anything, for callers that
-    // hold a lock and report afterwards. Read tells a missing file (which
-    // may be created afresh) from one that exists but cannot be read now
-    // (which must not be written over).
+    // hold a lock and report afterwards. Write leaves the list as the file
+    // gives it back (an empty text as one blank), so that what is shown
+    // after it is the file's own. Read tells a missing file (which may be
+    // created afresh) from one that exists but cannot be read now (which
+    // must not be written over).
     enum { kFileRead = 1, kFileMissing = 0, kFileUnreadable = -1 };
     int Write(const char* path, CObjectsList& list, const char* engineName, const char* collectionURL);
     int Read(const char* path, CObjectsList& list, CString& engineName, CString& collectionURL);

@@ -25,6 +25,9 @@ const char kAddToHomepage[] = "Add to Homepage Collection";
 const char kAddToIndex[] = "Add to Index";
 const char kCannotSave[] = "Velsor is unable to save your file.";
 const char kCannotRead[] = "Velsor Error: Velsor cannot read this file now;";
+const char kListChanged[] = "Notice: This list was changed in another Velsor window";
+const char kConfirmDelete[] = "Notice: Are you sure you want to delete the selected Web Site?";
+const char kNews[] = "db\\index\\News.vlx";
 
 // A site as the bar adds one (link and address alike, no number), as its
 // file gives it back: an empty text reads as one blank.
@@ -57,8 +60,35 @@ std::string ScriptedSite(int k)
     return "http://site" + std::to_string(k) + ".scripted.test/page.html";
 }
 
+// The sites of a collection with their texts as held, no blank put in for
+// an empty one.
+std::vector<Site> HeldSites(CParseCollection* collection)
+{
+    std::vector<Site> sites;
+    if (collection == nullptr)
+        return sites;
+    CObjectsList& list = collection->GetMembers();
+    for (CMemberURL* node = list.GetFirst(); node; node = list.GetNext(node)) {
+        CObjectURL* item = static_cast<CObjectURL*>(list.GetAt(node));
+        sites.push_back({ item->GetLinkStr(), item->GetURLStr(), item->GetHeaderTitleStr(),
+                          item->GetDescription().Text(), item->GetNumTitleStr() });
+    }
+    return sites;
+}
+
 class Editing : public ControllerFixture {
 protected:
+    // The view of the kind (the Homepage, or the category shown) holds the
+    // sites of its file, text for text.
+    void ExpectViewIsFile(CCollectionManager& manager, int kind)
+    {
+        CString path;
+        ASSERT_EQ(1, manager.GetCollectionFile(kind, path));
+        CParseCollection file("File", eSaved);
+        ASSERT_EQ(1, file.Load(path.Text(), "2.08")) << path.Text();
+        EXPECT_EQ(HeldSites(&file), HeldSites(manager.GetCollection(kind))) << path.Text();
+    }
+
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;
@@ -532,20 +562,24 @@ TEST_F(Editing, EditItemWritesOnlyTheFilesItHas)
     EXPECT_EQ(before, Bytes(kHomepage));
 }
 
-// A file that cannot be written is reported, stays as it was, and the
-// change stays in memory.
+// A file that cannot be written is reported and stays as it was. The
+// change stays in memory, in the view it was made in (none for a category
+// not shown), and the result says it did not reach the file.
 TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
 {
+    const int kNoView = -1;
     const struct {
         const char* name;
         const char* file;
+        int change;  // the view that holds the change
+        int sites;   // sites the view holds more than the file
     } cases[] = {
-        { "add to the Homepage", kHomepage },
-        { "add to the category shown", "db\\index\\News.vlx" },
-        { "add to another category", "db\\index\\Sports.vlx" },
-        { "delete", kHomepage },
-        { "edit", "db\\index\\News.vlx" },
-        { "save the search", "db\\save\\mine.vlx" },
+        { "add to the Homepage", kHomepage, CCollectionManager::kHomepage, 1 },
+        { "add to the category shown", "db\\index\\News.vlx", CCollectionManager::kIndex, 1 },
+        { "add to another category", "db\\index\\Sports.vlx", kNoView, 0 },
+        { "delete", kHomepage, CCollectionManager::kHomepage, -1 },
+        { "edit", "db\\index\\News.vlx", CCollectionManager::kIndex, 0 },
+        { "save the search", "db\\save\\mine.vlx", kNoView, 0 },
     };
     for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
         const auto& c = cases[k];
@@ -553,11 +587,12 @@ TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
         ResetCollections();
         install.WriteCollection("db\\save\\mine.vlx", {}, "LoadFromFile");
         CCollectionManager manager;
+        manager.SelectCategory(0);
         ShowSearch(manager);
         const std::string before = Bytes(c.file);
         BlockWriting(c.file);
         ui.ClearBoxes();
-        int result = 0;
+        int result = -2;
         switch (k) {
         case 0:
             ui.Dialog(kAddToHomepage).Press(IDOK);
@@ -584,13 +619,23 @@ TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
             break;
         }
 
-        // The site meant for a category not shown is held nowhere once its
-        // file could not be written: it was not added.
-        EXPECT_EQ(k == 2 ? 0 : 1, result);
+        // Only a change that reached its file gives 1. One that could not
+        // be written stays in the view it was made in (in memory only).
+        EXPECT_EQ(k == 5 ? 1 : -1, result);
         std::vector<std::string> boxes = BoxTexts();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(std::string("Velsor Error: ") + kCannotSave, boxes.back());
         EXPECT_EQ(before, Bytes(c.file));
+        for (int kind : { CCollectionManager::kHomepage, CCollectionManager::kIndex }) {
+            CString path;
+            ASSERT_EQ(1, manager.GetCollectionFile(kind, path));
+            if (c.change != kind)
+                ExpectViewIsFile(manager, kind);
+            else
+                EXPECT_EQ(int(install.ReadCollection(c.file).size()) + c.sites, manager.GetCollection(kind)->GetCount());
+        }
+        if (k == 4)
+            EXPECT_EQ("Edited", HeldSites(manager.GetCollection(CCollectionManager::kIndex))[0].headerTitle);
         RemoveDirectoryA(install.File(std::string(c.file) + ".tmp").c_str());
     }
 }
@@ -823,8 +868,10 @@ TEST_F(Editing, TwoBarsKeepEachOthersChanges)
             case kRemoveFirstA:
             case kRemoveFirstB:
             case kRemoveFirstAgainB:
+                // A site removed already is not in the file: nothing to
+                // write, and the view shows the file.
                 ui.AnswerBoxes({ IDYES });
-                EXPECT_EQ(1, bar.DeleteItem(c.mode, 0));
+                EXPECT_EQ(step == kRemoveFirstAgainB ? -1 : 1, bar.DeleteItem(c.mode, 0));
                 break;
             case kEditSecondB:
                 ui.Dialog("Edit").SetText(IDC_SITE_NAME, edited.headerTitle).Press(IDOK);
@@ -834,9 +881,329 @@ TEST_F(Editing, TwoBarsKeepEachOthersChanges)
         }
         EXPECT_EQ(c.left, install.ReadCollection(c.file));
         EXPECT_EQ(c.shownByB, b.GetCollection(c.mode)->GetCount());
+        ExpectViewIsFile(b, c.mode);
         for (const std::string& box : BoxTexts())
             EXPECT_EQ("Notice: Are you sure you want to delete the selected Web Site?", box);
         ui.ClearBoxes();
+    }
+}
+
+// A site the bar has just added, or edited, is found by the next edit
+// without a Refresh: edited again, then removed. After each step the view
+// holds what the file holds, text for text (an empty text is one blank in
+// both).
+TEST_F(Editing, ASiteJustAddedOrEditedIsFoundByTheNextEdit)
+{
+    enum Way { kPageToHomepage, kPageToCategory, kItemToHomepage, kItemToCategory, kEditedEmpty };
+    const struct {
+        const char* name;
+        Way way;
+        int kind;
+        const char* file;
+    } cases[] = {
+        { "the page added to the Homepage", kPageToHomepage, CCollectionManager::kHomepage, kHomepage },
+        { "the page added to the category shown", kPageToCategory, CCollectionManager::kIndex, kNews },
+        { "a search item added to the Homepage", kItemToHomepage, CCollectionManager::kHomepage, kHomepage },
+        { "a search item added to the category shown", kItemToCategory, CCollectionManager::kIndex, kNews },
+        { "a site whose description an Edit emptied", kEditedEmpty, CCollectionManager::kHomepage, kHomepage },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        CCollectionManager manager;
+        manager.SelectCategory(0);
+        ShowSearch(manager);
+        const int site = c.way == kEditedEmpty ? 1 : int(install.ReadCollection(c.file).size());
+        int result = 0;
+        switch (c.way) {
+        case kPageToHomepage:
+        case kPageToCategory:
+            ui.Dialog(c.way == kPageToHomepage ? kAddToHomepage : kAddToIndex).Press(IDOK);
+            result = manager.AddSite(c.kind, "http://www.page.example/a.html", "The Page");
+            break;
+        case kItemToHomepage:
+            ui.Dialog(kAddToHomepage).SetText(IDC_SITE_DESCRIPTION, "").Press(IDOK);
+            result = manager.AddItemToHomepage(CCollectionManager::kSearch, 0);
+            break;
+        case kItemToCategory:
+            ui.Dialog(kAddToIndex).SetText(IDC_SITE_DESCRIPTION, "").Press(IDOK);
+            result = manager.AddItemToIndex(CCollectionManager::kSearch, 0);
+            break;
+        case kEditedEmpty:
+            ui.Dialog("Edit").SetText(IDC_SITE_DESCRIPTION, "").Press(IDOK);
+            result = manager.EditItem(c.kind, site);
+            break;
+        }
+        EXPECT_EQ(1, result);
+        ExpectViewIsFile(manager, c.kind);
+
+        ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Renamed").Press(IDOK);
+        EXPECT_EQ(1, manager.EditItem(c.kind, site));
+        std::vector<Site> written = install.ReadCollection(c.file);
+        ASSERT_GT(written.size(), size_t(site));
+        EXPECT_EQ("Renamed", written[site].headerTitle);
+        ExpectViewIsFile(manager, c.kind);
+
+        ui.AnswerBoxes({ IDYES });
+        EXPECT_EQ(1, manager.DeleteItem(c.kind, site));
+        written.erase(written.begin() + site);
+        EXPECT_EQ(written, install.ReadCollection(c.file));
+        ExpectViewIsFile(manager, c.kind);
+        EXPECT_EQ((std::vector<std::string>{ kConfirmDelete }), BoxTexts());
+        ui.ClearBoxes();
+    }
+}
+
+// Window B renames or deletes the category window A shows. A's Edit or
+// Remove made before a Refresh, or A's Add to Index into it chosen before
+// the change, goes to no file the Index no longer lists: A is told the list
+// changed, nothing is written, and A shows the Index as it is now (the
+// category at the number A showed).
+TEST_F(Editing, EditsOfACategoryRenamedOrDeletedInAnotherWindow)
+{
+    enum Step { kEdit, kRemove, kAddPage };
+    const struct {
+        const char* name;
+        bool rename;  // else deleted
+        Step step;
+        const char* shownAfter;
+    } cases[] = {
+        { "renamed, then Edit", true, kEdit, "Headlines" },
+        { "renamed, then Remove", true, kRemove, "Headlines" },
+        { "renamed while Add to Index is up", true, kAddPage, "Headlines" },
+        { "deleted, then Edit", false, kEdit, "Sports" },
+        { "deleted, then Remove", false, kRemove, "Sports" },
+        { "deleted while Add to Index is up", false, kAddPage, "Sports" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        DeleteFileA(install.File("db\\index\\Headlines.vlx").c_str());
+        const std::string news = Bytes(kNews);
+        CCollectionManager a;
+        CCollectionManager b;
+        a.SelectCategory(0);
+        // B's Organize Index renames or deletes News and is left with OK.
+        auto scriptB = [&] {
+            if (c.rename) {
+                ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_RENAME).Press(IDOK);
+                ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "Headlines").Press(IDOK);
+            } else {
+                ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_DELETE).Press(IDOK);
+                ui.AnswerBoxes({ IDYES });
+            }
+        };
+        int result = 0;
+        if (c.step == kAddPage) {
+            ui.Dialog(kAddToIndex).Do([&](HWND) { EXPECT_EQ(1, b.OrganizeIndex(nullptr)); }).Press(IDOK);
+            scriptB();
+            result = a.AddSite(CCollectionManager::kIndex, "http://www.page.example/a.html", "The Page");
+        } else {
+            scriptB();
+            ASSERT_EQ(1, b.OrganizeIndex(nullptr));
+            if (c.step == kEdit) {
+                ui.Dialog("Edit").SetText(IDC_SITE_NAME, "Edited").Press(IDOK);
+                result = a.EditItem(CCollectionManager::kIndex, 0);
+            } else {
+                ui.AnswerBoxes({ IDYES });
+                result = a.DeleteItem(CCollectionManager::kIndex, 0);
+            }
+        }
+
+        EXPECT_EQ(-1, result);
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(0u, boxes.back().find(kListChanged)) << boxes.back();
+        if (c.rename) {
+            EXPECT_EQ(news, Bytes(kNews));
+            EXPECT_EQ(news, Bytes("db\\index\\Headlines.vlx"));
+        } else {
+            EXPECT_FALSE(FileExists(install.File(kNews)));
+        }
+        EXPECT_EQ(c.shownAfter, Text(a.GetCategoryName()));
+        ExpectViewIsFile(a, CCollectionManager::kIndex);
+        ui.ClearBoxes();
+    }
+}
+
+// While window A's Move to Category chooser is up, window B renames or
+// deletes the category chosen: the site stays in A's category (A is told
+// the list changed) and no file the Index does not list gets it.
+TEST_F(Editing, MoveIntoACategoryRenamedOrDeletedMeanwhile)
+{
+    const std::vector<std::string> newsRows = { "1. Daily News", "2. Weekly Review" };
+    for (bool rename : { true, false }) {
+        SCOPED_TRACE(rename ? "renamed" : "deleted");
+        ResetCollections();
+        DeleteFileA(install.File("db\\index\\Games.vlx").c_str());
+        const std::string sports = Bytes("db\\index\\Sports.vlx");
+        CCollectionManager a;
+        CCollectionManager b;
+        ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_EDIT).Press(IDCANCEL);
+        ui.Dialog("Edit Category - News")
+            .Select(IDC_ORGANIZE_LIST, 1)
+            .Press(IDC_ORGANIZE_MOVE)
+            .Do([&](HWND dialog) { EXPECT_EQ(newsRows, ListRows(dialog, IDC_ORGANIZE_LIST)); })
+            .Press(IDOK);
+        // Sports is the first category offered.
+        ui.Dialog("Index categories").Do([&](HWND) { EXPECT_EQ(1, b.OrganizeIndex(nullptr)); }).Press(IDOK);
+        if (rename) {
+            ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 1).Press(IDC_INDEX_RENAME).Press(IDOK);
+            ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "Games").Press(IDOK);
+        } else {
+            ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 1).Press(IDC_INDEX_DELETE).Press(IDOK);
+            ui.AnswerBoxes({ IDYES });
+        }
+
+        EXPECT_EQ(0, a.OrganizeIndex(nullptr));
+
+        EXPECT_EQ(DefaultNews(), install.ReadCollection(kNews));
+        if (rename) {
+            EXPECT_EQ(sports, Bytes("db\\index\\Sports.vlx"));
+            EXPECT_EQ(sports, Bytes("db\\index\\Games.vlx"));
+        } else {
+            EXPECT_FALSE(FileExists(install.File("db\\index\\Sports.vlx")));
+        }
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(0u, boxes.back().find(kListChanged)) << boxes.back();
+        ui.ClearBoxes();
+    }
+}
+
+// While window A organises the category News, window B renames it: A's OK
+// writes nothing (A is told the list changed), the organiser ends, and A's
+// Organize Index shows the Index as it is.
+TEST_F(Editing, OrganiserOfACategoryRenamedMeanwhile)
+{
+    const std::string news = Bytes(kNews);
+    CCollectionManager a;
+    CCollectionManager b;
+    ui.AnswerBoxes({ IDYES });
+    ui.Dialog("Organize Index")
+        .Select(IDC_INDEX_LIST, 0)
+        .Press(IDC_INDEX_EDIT)
+        .Do([](HWND dialog) {
+            EXPECT_EQ((std::vector<std::string>{ "Headlines", "Sports", "Travel" }), ListRows(dialog, IDC_INDEX_LIST));
+        })
+        .Press(IDCANCEL);
+    ui.Dialog("Edit Category - News")
+        .Press(IDC_ORGANIZE_DELETE)
+        .Do([&](HWND) { EXPECT_EQ(1, b.OrganizeIndex(nullptr)); })
+        .Press(IDOK);
+    ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_RENAME).Press(IDOK);
+    ui.Dialog("Rename Category").SetText(IDC_CATEGORY_NAME, "Headlines").Press(IDOK);
+
+    EXPECT_EQ(0, a.OrganizeIndex(nullptr));
+
+    EXPECT_EQ(news, Bytes(kNews));
+    EXPECT_EQ(news, Bytes("db\\index\\Headlines.vlx"));
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(kConfirmDelete, boxes[0]);
+    EXPECT_EQ(0u, boxes[1].find(kListChanged)) << boxes[1];
+}
+
+// Windows A and B show the same sites; A changes site 0, then B, not
+// refreshed, edits site 0 as B shows it. B's text is not dropped without a
+// word: B is told the list changed, the file keeps A's change, and B's view
+// shows the file.
+TEST_F(Editing, TheSameSiteEditedInTwoWindows)
+{
+    const struct {
+        const char* name;
+        int kind;
+        const char* file;
+        bool removedByA;  // else edited
+    } cases[] = {
+        { "the Homepage, edited in A", CCollectionManager::kHomepage, kHomepage, false },
+        { "the category shown, edited in A", CCollectionManager::kIndex, kNews, false },
+        { "the Homepage, removed in A", CCollectionManager::kHomepage, kHomepage, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        CCollectionManager a;
+        CCollectionManager b;
+        a.SelectCategory(0);
+        b.SelectCategory(0);
+        const std::string shownByB = install.ReadCollection(c.file)[0].headerTitle;
+        if (c.removedByA) {
+            ui.AnswerBoxes({ IDYES });
+            EXPECT_EQ(1, a.DeleteItem(c.kind, 0));
+        } else {
+            ui.Dialog("Edit").SetText(IDC_SITE_NAME, "From A").Press(IDOK);
+            EXPECT_EQ(1, a.EditItem(c.kind, 0));
+        }
+        const std::string written = Bytes(c.file);
+        ui.ClearBoxes();
+        ui.Dialog("Edit")
+            .Do([&](HWND dialog) { EXPECT_EQ(shownByB, ShownText(dialog, IDC_SITE_NAME)); })
+            .SetText(IDC_SITE_NAME, "From B")
+            .Press(IDOK);
+
+        EXPECT_EQ(-1, b.EditItem(c.kind, 0));
+
+        EXPECT_EQ(written, Bytes(c.file));
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(0u, boxes[0].find(kListChanged)) << boxes[0];
+        ExpectViewIsFile(b, c.kind);
+        ui.ClearBoxes();
+    }
+}
+
+// Delete saved search removes the file of the saved search only in the
+// saved-search view: in every other view the saved search held stays.
+TEST_F(Editing, DeleteLoadedFileActsOnlyInTheSavedSearchView)
+{
+    for (int mode : { 0, 1, 2, 3, 4 }) {
+        SCOPED_TRACE(mode);
+        ResetCollections();
+        CCollectionManager manager;
+        HoldEveryKind(manager, mode);
+
+        manager.DeleteLoadedFile();
+
+        EXPECT_EQ(mode != CCollectionManager::kLoad, FileExists(install.File("db\\save\\s.vlx")));
+        EXPECT_NE(nullptr, manager.GetCollection(CCollectionManager::kLoad));
+    }
+}
+
+// While Add to Index is up, another window moves the categories around: the
+// site goes to the category chosen, found by its name, whatever number it
+// has by then.
+TEST_F(Editing, AddToIndexFindsTheCategoryChosenByItsName)
+{
+    for (bool page : { false, true }) {
+        SCOPED_TRACE(page ? "the page" : "a search item");
+        ResetCollections();
+        CCollectionManager a;
+        CCollectionManager b;
+        a.SelectCategory(0);
+        ShowSearch(a);
+        const std::string news = Bytes(kNews);
+        const std::string sports = Bytes("db\\index\\Sports.vlx");
+        ui.Dialog(kAddToIndex)
+            .Select(IDC_ADD_CATEGORIES, 2)
+            .Do([&](HWND) { EXPECT_EQ(1, b.OrganizeIndex(nullptr)); })
+            .Press(IDOK);
+        ui.Dialog("Organize Index")
+            .Select(IDC_INDEX_LIST, 2)
+            .Arrow(IDC_INDEX_ARROWS, UiArrow::Up)
+            .Arrow(IDC_INDEX_ARROWS, UiArrow::Up)
+            .Press(IDOK);
+
+        EXPECT_EQ(1, page ? a.AddSite(CCollectionManager::kIndex, "http://www.page.example/a.html", "The Page")
+                          : a.AddItemToIndex(CCollectionManager::kSearch, 0));
+
+        EXPECT_EQ((std::vector<std::string>{ "Travel", "News", "Sports" }), IndexLines());
+        EXPECT_EQ(1u, install.ReadCollection("db\\index\\Travel.vlx").size());
+        EXPECT_EQ(news, Bytes(kNews));
+        EXPECT_EQ(sports, Bytes("db\\index\\Sports.vlx"));
+        EXPECT_EQ("Travel", Text(a.GetCategoryName()));
+        ExpectViewIsFile(a, CCollectionManager::kIndex);
+        EXPECT_EQ(0u, ui.Boxes().size());
     }
 }
 

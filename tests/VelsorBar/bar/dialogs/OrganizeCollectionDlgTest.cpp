@@ -10,6 +10,7 @@
 #include "DialogFixture.h"
 #include "res/DialogIds.h"
 #include "dialogs/OrganizeCollectionDlg.h"
+#include "dialogs/OrganizeIndexDlg.h"
 #include "kit/UniqueHandle.h"
 
 namespace {
@@ -303,28 +304,54 @@ TEST_F(OrganizeCollection, OkThatCannotWriteTheFileKeepsTheDialogOpen)
 }
 
 // A collection file that another program holds when the organiser opens
-// is not an empty collection: the user is told, and OK writes nothing over
-// the file; once it can be read OK finds it changed and shows its sites.
-TEST_F(OrganizeCollection, FileHeldWhenOpenedIsNeverEmptiedByOk)
+// is not an empty collection: the user is told it cannot be read now and no
+// organiser opens (what would be typed in it could not be written), as
+// Organize Index does over an "index.txt" it cannot read. Opened from
+// Organize Index, that dialog stays.
+TEST_F(OrganizeCollection, FileHeldWhenOpenedOpensNoOrganiser)
 {
-    install.WriteCollection(kHomepage, { kAlpha, kBeta });
-    FileHandle held(CreateFileA(Homepage().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(held);
-    ui.Dialog(kTitle)
-        .Do([&](HWND) { held.Reset(); })
-        .Do(Shows({}, -1))
-        .Press(IDOK)
-        .Do(Shows({ "1. Alpha", "2. Beta" }, 0))
-        .Do([&](HWND) {
-            EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(kHomepage));
-        })
-        .Press(IDOK);
+    const char kCannotRead[] = "Velsor cannot read this file now; another program may be using it. Nothing was saved "
+                               "over it. Please try again later.";
+    MakeCategories({ "News" });
+    const struct {
+        const char* name;
+        std::string file;
+        bool fromOrganizeIndex;
+    } cases[] = {
+        { "the Homepage", Homepage(), false },
+        { "a category, from Organize Index", CategoryFile("News"), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kHomepage, { kAlpha, kBeta });
+        install.WriteCollection(CategoryOf("News"), { kAlpha, kBeta }, "Index");
+        std::string before;
+        ASSERT_TRUE(ReadFileBytes(c.file, &before));
+        ui.ClearBoxes();
+        FileHandle held(CreateFileA(c.file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        if (c.fromOrganizeIndex) {
+            ui.Dialog("Organize Index")
+                .Press(IDC_INDEX_EDIT)
+                .Do([](HWND dialog) {
+                    EXPECT_EQ((std::vector<std::string>{ "News" }), ListRows(dialog, IDC_INDEX_LIST));
+                })
+                .Press(IDCANCEL);
+            COrganizeIndexDlg index(IndexFolder().c_str(), nullptr);
+            EXPECT_EQ(0, index.DoModal());
+        } else {
+            EXPECT_EQ(0, Run(c.file));
+        }
+        held.Reset();
 
-    EXPECT_EQ(1, Run(Homepage()));
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(kHomepage));
-    ASSERT_EQ(2u, ui.Boxes().size());
-    EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
-    EXPECT_EQ(0u, ui.Boxes()[1].text.find("This list was changed in another Velsor window")) << ui.Boxes()[1].text;
+        EXPECT_EQ(0u, ui.Pending());
+        ASSERT_EQ(1u, ui.Boxes().size());
+        EXPECT_EQ(std::string(kCannotRead) + "  -  " + c.file, ui.Boxes()[0].text);
+        EXPECT_EQ("Velsor Error", ui.Boxes()[0].caption);
+        std::string after;
+        ASSERT_TRUE(ReadFileBytes(c.file, &after));
+        EXPECT_EQ(before, after);
+    }
 }
 
 // OK writes the whole list; when the file changed since it was read (another
