@@ -7,12 +7,35 @@
 #include <functional>
 
 #include "res/DialogIds.h"
+#include "system/TestFiles.h"
 #include "ui/UiDriver.h"
 
 namespace {
 
 const char kHomepage[] = "db\\homepage.vlx";
+const char kNews[] = "db\\index\\News.vlx";
+const char kSaved[] = "db\\save\\red cars.vlx";
+const char kCopy[] = "db\\save\\copy.vlx";
 const char kOtherResults[] = "http://search.pelton.example/pelton/query?p=blue+boat&b=10";
+const char kNoMailModule[] = "Missing mail module on your computer.";
+const char kChoiceGone[] =
+    "The list you chose this command on has changed since. Nothing was done: please choose the command again.";
+
+std::vector<std::string> Titles(const std::vector<::Site>& sites)
+{
+    std::vector<std::string> titles;
+    for (const ::Site& site : sites)
+        titles.push_back(site.headerTitle);
+    return titles;
+}
+
+std::vector<std::string> BoxTexts(const UiDriver& ui)
+{
+    std::vector<std::string> texts;
+    for (const CaughtBox& box : ui.Boxes())
+        texts.push_back(box.text);
+    return texts;
+}
 
 // Runs an action once, inside the next popup menu's modal loop on this
 // thread: before the menu handles its first message, so before the UI
@@ -92,6 +115,23 @@ protected:
     // The search results page completes in the main browser: the view
     // becomes the search view.
     void ResultPageCompletes() { EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage)); }
+    // The addresses the main browser was sent to.
+    std::vector<std::string> Navigated()
+    {
+        std::vector<std::string> urls;
+        for (const Navigation& navigation : host.Main().Navigations())
+            urls.push_back(navigation.url);
+        return urls;
+    }
+
+    // The saved search "red cars" opened: the view shows it.
+    void OpenSavedSearch()
+    {
+        UiDriver ui;
+        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+        Send(7);
+        EXPECT_EQ(0u, ui.Pending());
+    }
 
     std::unique_ptr<HtmlDocument> thumbnail;
 };
@@ -147,10 +187,10 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
               ASSERT_EQ(3u, after.size());
               EXPECT_EQ("Edited", after[1].headerTitle);
           } },
-        // The mail takes its item from the view shown, which no longer
-        // holds it: nothing is sent (here that would end with the box of the
-        // missing mail module).
-        { "Send to a Friend", 30, nullptr, [](const UiDriver& ui) { EXPECT_TRUE(ui.Boxes().empty()); } },
+        // The mail takes the item from the Homepage too: without a mail
+        // client it ends with this box.
+        { "Send to a Friend", 30, nullptr,
+          [](const UiDriver& ui) { EXPECT_EQ(std::vector<std::string>{ kNoMailModule }, BoxTexts(ui)); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +212,7 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
 
 // The Homepage item whose menu is up leaves the Homepage (another bar
 // removed the first site, and the view is read again): Edit then edits
-// nothing, neither the item now at its place.
+// nothing, neither the item now at its place, and says so.
 TEST_F(Reentrancy, ItemGoneBeforeTheCommand)
 {
     Mode(L"Homepage");
@@ -188,6 +228,7 @@ TEST_F(Reentrancy, ItemGoneBeforeTheCommand)
     EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, 1);"));
     EXPECT_TRUE(removed.Ran());
     EXPECT_EQ(0u, ui.Pending());
+    EXPECT_EQ(std::vector<std::string>{ kChoiceGone }, BoxTexts(ui));
     const std::vector<::Site> after = install.ReadCollection(kHomepage);
     ASSERT_EQ(2u, after.size());
     EXPECT_EQ(homepage[0].headerTitle, after[0].headerTitle);
@@ -264,21 +305,178 @@ TEST_F(Reentrancy, AddItemCommandsWithoutAnItemDoNothing)
     }
 }
 
+// Outlook is the default mail client and the installation has a mail
+// template: the mail of an item is built and then the missing mail module
+// is told, while an item that cannot be mailed is told otherwise. The main
+// browser's pages of another search bring one result.
+class ChosenView : public Reentrancy {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", "", "Microsoft Outlook"));
+        Reentrancy::SetUp();
+        ASSERT_TRUE(WriteFileBytes(install.File("tmail.html"), "$T"));
+        oneResult.reset(new HtmlDocument(
+            "<HTML><BODY><TABLE><TBODY><TR><TD><FONT face=arial size=-1>1.&nbsp;<A href=\"http://www.boats.example/\">"
+            "Blue Boat Hire</A></FONT><BR><FONT size=-1>Boats by the hour. <BR>http://www.boats.example/</FONT></TD>"
+            "</TR></TBODY></TABLE></BODY></HTML>"));
+    }
+    void TearDown() override
+    {
+        Reentrancy::TearDown();
+        EXPECT_TRUE(oneResult->AllReleased());
+    }
+
+    // The main browser goes to a result page of another search, which
+    // completes: the view becomes a new search view of one result.
+    void OtherResultsComplete(const std::string& url)
+    {
+        host.Main().SetDocument(oneResult->Document());
+        host.Main().SetLocation(url);
+        EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(url));
+    }
+
+    std::unique_ptr<HtmlDocument> oneResult;
+};
+
+// A command chosen from a menu of the bar page after a result page
+// completed inside the menu's loop, so that the search it brought is shown:
+// the command acts on the view it was chosen in and stores what that view
+// held; when that view is gone it does nothing, and says so when it would
+// have asked or stored. The engine menu's choice is the engine of the name
+// chosen, also when a patch had the completed page read the engines again
+// in another order.
+TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
+{
+    const InstallLayout layout = InstallLayout::Default();
+    const std::vector<::Site> savedSites = { layout.homepage[2], layout.categories[1].sites[0] };
+    const auto saveAsCopy = [](UiDriver& ui) { ui.Dialog("Save").SetText(IDC_SAVED_NAME, "copy").Press(IDOK); };
+    const auto addPage = [](const char* dialog) {
+        return [dialog](UiDriver& ui) { ui.Dialog(dialog).Press(IDOK); };
+    };
+    const std::string tamsel = "http://search.tamsel.example/search?q=red+car";
+    const struct {
+        const char* name;
+        const wchar_t* view;
+        const wchar_t* menu;  // the page's call that opens the menu
+        UINT command;
+        std::function<void(UiDriver&)> script;
+        std::vector<std::string> boxes;
+        const char* copiedFrom;  // what "copy.vlx" holds afterwards; nullptr: no such file
+        const char* grown;       // the file the command added a site to
+        bool savedKept;          // the saved search's file is still there
+        const char* savedCount;  // the items of the saved-search view afterwards
+        std::vector<std::string> navigations;
+        bool enginesPatched;
+    } rows[] = {
+        { "Clear in the saved search", L"Load", L"external.ShowButtonMenu(2);", 4, nullptr, {}, nullptr, nullptr,
+          true, "0", {}, false },
+        { "Clear in the search view it replaced", L"Search", L"external.ShowButtonMenu(1);", 4, nullptr, {},
+          nullptr, nullptr, true, nullptr, {}, false },
+        { "Save in the saved search", L"Load", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kSaved, nullptr,
+          true, "2", {}, false },
+        { "Save in the Homepage", L"Homepage", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kHomepage,
+          nullptr, true, nullptr, {}, false },
+        { "Save in the Index", L"Index", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kNews, nullptr, true,
+          nullptr, {}, false },
+        { "Save in the search view it replaced", L"Search", L"external.ShowButtonMenu(1);", 6, nullptr,
+          { kChoiceGone }, nullptr, nullptr, true, nullptr, {}, false },
+        { "Add to Homepage Collection in the Homepage", L"Homepage", L"external.ShowButtonMenu(2);", 12,
+          addPage("Add to Homepage Collection"), {}, nullptr, kHomepage, true, nullptr, {}, false },
+        { "Add to Index in the Index", L"Index", L"external.ShowButtonMenu(2);", 12, addPage("Add to Index"), {},
+          nullptr, kNews, true, nullptr, {}, false },
+        { "Delete in the saved search", L"Load", L"external.ShowButtonMenu(2);", 18,
+          [](UiDriver& ui) { ui.AnswerBoxes({ IDYES }); }, { "Are you sure you want to delete this saved search?" },
+          nullptr, nullptr, false, "0", {}, false },
+        // The mail of the item chosen ends with this box; one of the item
+        // at its place in the search shown could not be made at all.
+        { "Send to a Friend in the saved search", L"Load", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
+          { kNoMailModule }, nullptr, nullptr, true, "2", {}, false },
+        { "Send to a Friend in the Homepage", L"Homepage", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
+          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, false },
+        { "Send to a Friend in the Index", L"Index", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
+          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, false },
+        { "Tamsel in the search view", L"Search", L"external.ShowEngineMenu(0, 'red car');", 501, nullptr, {},
+          nullptr, nullptr, true, nullptr, { tamsel }, true },
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        install.WriteCollection(kSaved, savedSites, "red cars");
+        DeleteFileA(install.File(kCopy).c_str());
+        if (std::wstring(row.view) == L"Load")
+            OpenSavedSearch();
+        else
+            Mode(row.view);
+        if (row.enginesPatched)
+            PatchEngines(layout.engines, { "Orvik", "Pelton", "Tamsel" });
+        const std::vector<::Site> copiedFrom =
+            row.copiedFrom ? install.ReadCollection(row.copiedFrom) : std::vector<::Site>();
+        const size_t homepageSites = install.ReadCollection(kHomepage).size();
+        const size_t newsSites = install.ReadCollection(kNews).size();
+        host.Main().ClearRecords();
+
+        UiDriver ui;
+        if (row.script)
+            row.script(ui);
+        ui.Menu().Choose(row.command);
+        const std::string completed = std::string(kOtherResults) + "&n=" + std::to_string(++n);
+        InsideNextMenu event([&] { OtherResultsComplete(completed); });
+        EXPECT_EQ("", Run(row.menu));
+        EXPECT_TRUE(event.Ran());
+        EXPECT_EQ(0u, ui.Pending());
+
+        // The view: the search that completed.
+        EXPECT_EQ("1", ModeIs(L"Search"));
+        EXPECT_EQ("\"blue boat\"", Eval(L"external.GetSearchTitle()"));
+        EXPECT_EQ("1", Eval(L"external.GetCount()"));
+        EXPECT_EQ(row.boxes, BoxTexts(ui));
+        EXPECT_EQ(row.navigations, Navigated());
+        // The files.
+        EXPECT_EQ(row.copiedFrom != nullptr, FileExists(install.File(kCopy)));
+        if (row.copiedFrom)
+            EXPECT_EQ(Titles(copiedFrom), Titles(install.ReadCollection(kCopy)));
+        EXPECT_EQ(homepageSites + (row.grown == kHomepage ? 1 : 0), install.ReadCollection(kHomepage).size());
+        EXPECT_EQ(newsSites + (row.grown == kNews ? 1 : 0), install.ReadCollection(kNews).size());
+        EXPECT_EQ(row.savedKept, FileExists(install.File(kSaved)));
+        // The view it was chosen in.
+        if (row.savedCount) {
+            Mode(L"Load");
+            EXPECT_EQ(row.savedCount, Eval(L"external.GetCount()"));
+        }
+    }
+}
+
+// The engine menu's query goes with the engine chosen from that menu only:
+// an engine command that comes from elsewhere while the menu is up selects
+// its engine and searches nothing, and the menu's choice still searches the
+// menu's query.
+TEST_F(Reentrancy, EngineMenuQueryStaysWithItsMenu)
+{
+    UiDriver ui;
+    ui.Menu().Choose(501);
+    std::string engineMeanwhile;
+    InsideNextMenu meanwhile([&] {
+        Send(502);
+        engineMeanwhile = Eval(L"external.GetEngineName()");
+    });
+    EXPECT_EQ("", Run(L"external.ShowEngineMenu(0, 'red car');"));
+    EXPECT_TRUE(meanwhile.Ran());
+    EXPECT_EQ(0u, ui.PendingMenus());
+    EXPECT_EQ("\"Orvik\"", engineMeanwhile);
+    EXPECT_EQ(std::vector<std::string>{ "http://search.tamsel.example/search?q=red+car" }, Navigated());
+    EXPECT_EQ("\"Tamsel\"", Eval(L"external.GetEngineName()"));
+}
+
 }  // namespace
 
 // A result page completes while the deletion of the saved search shown is
-// being confirmed: Yes answered a question about the saved search, so the
-// search view now shown is not cleared, and the saved search is left for
-// the user to delete again.
+// being confirmed: Yes answered a question about the saved search, so that
+// goes, and the search view now shown is not cleared.
 TEST_F(Reentrancy, SavedSearchDeletionConfirmedAfterTheViewChanged)
 {
-    const char kSaved[] = "db\\save\\red cars.vlx";
     install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
-    {
-        UiDriver ui;
-        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
-        Send(7);
-    }
+    OpenSavedSearch();
     ASSERT_EQ("1", ModeIs(L"Load"));
 
     UiDriver ui;
@@ -286,9 +484,10 @@ TEST_F(Reentrancy, SavedSearchDeletionConfirmedAfterTheViewChanged)
     ui.WhileNextBoxIsUp([&] { ResultPageCompletes(); });
     Send(18);
 
-    ASSERT_EQ(1u, ui.Boxes().size());
-    EXPECT_EQ("Are you sure you want to delete this saved search?", ui.Boxes()[0].text);
+    EXPECT_EQ(std::vector<std::string>{ "Are you sure you want to delete this saved search?" }, BoxTexts(ui));
     EXPECT_EQ("1", ModeIs(L"Search"));
     EXPECT_EQ("3", Eval(L"external.GetCount()"));
-    EXPECT_TRUE(FileExists(install.File(kSaved)));
+    EXPECT_FALSE(FileExists(install.File(kSaved)));
+    EXPECT_EQ("", Run(L"external.SetMode('Load');"));
+    EXPECT_EQ("0", Eval(L"external.GetCount()"));
 }
