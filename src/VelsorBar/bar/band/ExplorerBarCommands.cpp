@@ -187,8 +187,9 @@ void CExplorerBar::RunCommand(int id, const CommandChoice& choice)
         break;
     }
     case kCmdAddPageToShown:
-        if (ChosenViewHeld(choice))
-            CheckLocationChange(AddMainPage(choice.Kind()) ? 1 : 0);
+        // The Homepage and the Index are always there; the dialog shows the
+        // category the page goes to.
+        CheckLocationChange(AddMainPage(choice.Kind()) ? 1 : 0);
         break;
     case kCmdRemove: {
         const int item = ItemToChange(choice);
@@ -291,13 +292,11 @@ int CExplorerBar::AddMainPage(int kind)
     return m_controller->AddSite(kind, MainLocation().Text(), MainLocationName().Text());
 }
 
-// The saved search the user chose Delete on: its file goes and the view is
-// cleared, whichever view is shown by then; the answer is about that saved
-// search, so one gone meanwhile (while the box was up too) is left alone.
+// The saved search the user chose Delete on: its file goes and its view is
+// cleared, whichever view is shown by then. The answer is about that saved
+// search: one gone by then (also while the box was up) is left alone.
 void CExplorerBar::DeleteSavedSearch(const CommandChoice& choice)
 {
-    if (!ChosenViewHeld(choice))
-        return;
     CMessages* catalogue = CMessages::Instance(NULL);
     const UINT confirm = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
     if (!catalogue || catalogue->MsgBox(m_barWindow, 22, 69, confirm) != IDYES)

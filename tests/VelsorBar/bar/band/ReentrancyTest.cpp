@@ -211,28 +211,46 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
 }
 
 // The Homepage item whose menu is up leaves the Homepage (another bar
-// removed the first site, and the view is read again): Edit then edits
-// nothing, neither the item now at its place, and says so.
+// removed the first site, and the view is read again): the command then
+// acts on nothing, neither on the item now at its place nor on the page the
+// browser shows, and says so when it would have asked or stored.
 TEST_F(Reentrancy, ItemGoneBeforeTheCommand)
 {
-    Mode(L"Homepage");
-    std::vector<::Site> homepage = install.ReadCollection(kHomepage);
-    ASSERT_EQ(3u, homepage.size());
+    const struct {
+        const char* name;
+        UINT command;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        { "Edit", 16, { kChoiceGone } },       { "Remove", 15, { kChoiceGone } },
+        { "Add to Index", 13, { kChoiceGone } }, { "Open", 5, {} },
+        { "Send to a Friend", 30, {} },
+    };
+    std::vector<::Site> homepage = InstallLayout::Default().homepage;
     homepage.erase(homepage.begin());
-    UiDriver ui;
-    ui.Menu().Choose(16);
-    InsideNextMenu removed([&] {
-        install.WriteCollection(kHomepage, homepage);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kHomepage, InstallLayout::Default().homepage);
+        Mode(L"Homepage");
         Send(1);
-    });
-    EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, 1);"));
-    EXPECT_TRUE(removed.Ran());
-    EXPECT_EQ(0u, ui.Pending());
-    EXPECT_EQ(std::vector<std::string>{ kChoiceGone }, BoxTexts(ui));
-    const std::vector<::Site> after = install.ReadCollection(kHomepage);
-    ASSERT_EQ(2u, after.size());
-    EXPECT_EQ(homepage[0].headerTitle, after[0].headerTitle);
-    EXPECT_EQ(homepage[1].headerTitle, after[1].headerTitle);
+        ASSERT_EQ("3", Eval(L"external.GetCount()"));
+        // A location check would collect this page.
+        host.Main().SetLocation(std::string(kOtherResults) + "&c=" + std::to_string(c.command));
+        host.Main().ClearRecords();
+        UiDriver ui;
+        ui.Menu().Choose(c.command);
+        InsideNextMenu removed([&] {
+            install.WriteCollection(kHomepage, homepage);
+            Send(1);
+        });
+        EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, 1);"));
+        EXPECT_TRUE(removed.Ran());
+        EXPECT_EQ(0u, ui.Pending());
+        EXPECT_EQ(c.boxes, BoxTexts(ui));
+        EXPECT_EQ(Titles(homepage), Titles(install.ReadCollection(kHomepage)));
+        EXPECT_EQ(2u, install.ReadCollection(kNews).size());
+        EXPECT_TRUE(Navigated().empty());
+        EXPECT_EQ("1", ModeIs(L"Homepage"));
+    }
 }
 
 // Adding the page shown to the Homepage or the Index from another view:
@@ -367,37 +385,42 @@ TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
         bool savedKept;          // the saved search's file is still there
         const char* savedCount;  // the items of the saved-search view afterwards
         std::vector<std::string> navigations;
-        bool enginesPatched;
+        // The engines' menu the patch installed, which the completed page
+        // reads; none for no patch.
+        std::vector<std::string> patchedMenu;
     } rows[] = {
         { "Clear in the saved search", L"Load", L"external.ShowButtonMenu(2);", 4, nullptr, {}, nullptr, nullptr,
-          true, "0", {}, false },
+          true, "0", {}, {} },
         { "Clear in the search view it replaced", L"Search", L"external.ShowButtonMenu(1);", 4, nullptr, {},
-          nullptr, nullptr, true, nullptr, {}, false },
+          nullptr, nullptr, true, nullptr, {}, {} },
         { "Save in the saved search", L"Load", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kSaved, nullptr,
-          true, "2", {}, false },
+          true, "2", {}, {} },
         { "Save in the Homepage", L"Homepage", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kHomepage,
-          nullptr, true, nullptr, {}, false },
+          nullptr, true, nullptr, {}, {} },
         { "Save in the Index", L"Index", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kNews, nullptr, true,
-          nullptr, {}, false },
+          nullptr, {}, {} },
         { "Save in the search view it replaced", L"Search", L"external.ShowButtonMenu(1);", 6, nullptr,
-          { kChoiceGone }, nullptr, nullptr, true, nullptr, {}, false },
+          { kChoiceGone }, nullptr, nullptr, true, nullptr, {}, {} },
         { "Add to Homepage Collection in the Homepage", L"Homepage", L"external.ShowButtonMenu(2);", 12,
-          addPage("Add to Homepage Collection"), {}, nullptr, kHomepage, true, nullptr, {}, false },
+          addPage("Add to Homepage Collection"), {}, nullptr, kHomepage, true, nullptr, {}, {} },
         { "Add to Index in the Index", L"Index", L"external.ShowButtonMenu(2);", 12, addPage("Add to Index"), {},
-          nullptr, kNews, true, nullptr, {}, false },
+          nullptr, kNews, true, nullptr, {}, {} },
         { "Delete in the saved search", L"Load", L"external.ShowButtonMenu(2);", 18,
           [](UiDriver& ui) { ui.AnswerBoxes({ IDYES }); }, { "Are you sure you want to delete this saved search?" },
-          nullptr, nullptr, false, "0", {}, false },
+          nullptr, nullptr, false, "0", {}, {} },
         // The mail of the item chosen ends with this box; one of the item
         // at its place in the search shown could not be made at all.
         { "Send to a Friend in the saved search", L"Load", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
-          { kNoMailModule }, nullptr, nullptr, true, "2", {}, false },
+          { kNoMailModule }, nullptr, nullptr, true, "2", {}, {} },
         { "Send to a Friend in the Homepage", L"Homepage", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
-          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, false },
+          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, {} },
         { "Send to a Friend in the Index", L"Index", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
-          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, false },
+          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, {} },
         { "Tamsel in the search view", L"Search", L"external.ShowEngineMenu(0, 'red car');", 501, nullptr, {},
-          nullptr, nullptr, true, nullptr, { tamsel }, true },
+          nullptr, nullptr, true, nullptr, { tamsel }, { "Orvik", "Pelton", "Tamsel" } },
+        // The menu lists the engines the row before read.
+        { "Tamsel in the search view, gone from the engines", L"Search", L"external.ShowEngineMenu(0, 'red car');",
+          502, nullptr, { kChoiceGone }, nullptr, nullptr, true, nullptr, {}, { "Orvik", "Pelton" } },
     };
     int n = 0;
     for (const auto& row : rows) {
@@ -408,8 +431,8 @@ TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
             OpenSavedSearch();
         else
             Mode(row.view);
-        if (row.enginesPatched)
-            PatchEngines(layout.engines, { "Orvik", "Pelton", "Tamsel" });
+        if (!row.patchedMenu.empty())
+            PatchEngines(layout.engines, row.patchedMenu);
         const std::vector<::Site> copiedFrom =
             row.copiedFrom ? install.ReadCollection(row.copiedFrom) : std::vector<::Site>();
         const size_t homepageSites = install.ReadCollection(kHomepage).size();
@@ -470,24 +493,47 @@ TEST_F(Reentrancy, EngineMenuQueryStaysWithItsMenu)
 
 }  // namespace
 
-// A result page completes while the deletion of the saved search shown is
-// being confirmed: Yes answered a question about the saved search, so that
-// goes, and the search view now shown is not cleared.
+// The saved search shown changes while its deletion is being confirmed.
+// Yes answered a question about that saved search: when a result page
+// completed meanwhile, the saved search goes and the search view now shown
+// is not cleared; when the saved search was cleared meanwhile (the page's
+// Clear button), nothing is deleted and the user is told.
 TEST_F(Reentrancy, SavedSearchDeletionConfirmedAfterTheViewChanged)
 {
-    install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
-    OpenSavedSearch();
-    ASSERT_EQ("1", ModeIs(L"Load"));
+    const struct {
+        const char* name;
+        int meanwhileCommand;  // 0: a result page completes instead
+        std::vector<std::string> boxes;
+        bool fileKept;
+        const wchar_t* modeAfter;
+        const char* countAfter;
+    } cases[] = {
+        { "a result page completes", 0, { "Are you sure you want to delete this saved search?" }, false, L"Search",
+          "3" },
+        { "the saved search cleared", 4, { "Are you sure you want to delete this saved search?", kChoiceGone }, true,
+          L"Load", "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
+        OpenSavedSearch();
+        ASSERT_EQ("1", ModeIs(L"Load"));
 
-    UiDriver ui;
-    ui.AnswerBoxes({ IDYES });
-    ui.WhileNextBoxIsUp([&] { ResultPageCompletes(); });
-    Send(18);
+        UiDriver ui;
+        ui.AnswerBoxes({ IDYES });
+        ui.WhileNextBoxIsUp([&] {
+            if (c.meanwhileCommand)
+                Send(c.meanwhileCommand);
+            else
+                ResultPageCompletes();
+        });
+        Send(18);
 
-    EXPECT_EQ(std::vector<std::string>{ "Are you sure you want to delete this saved search?" }, BoxTexts(ui));
-    EXPECT_EQ("1", ModeIs(L"Search"));
-    EXPECT_EQ("3", Eval(L"external.GetCount()"));
-    EXPECT_FALSE(FileExists(install.File(kSaved)));
-    EXPECT_EQ("", Run(L"external.SetMode('Load');"));
-    EXPECT_EQ("0", Eval(L"external.GetCount()"));
+        EXPECT_EQ(c.boxes, BoxTexts(ui));
+        EXPECT_EQ(c.fileKept, FileExists(install.File(kSaved)));
+        EXPECT_EQ("1", ModeIs(c.modeAfter));
+        EXPECT_EQ(c.countAfter, Eval(L"external.GetCount()"));
+        EXPECT_EQ("", Run(L"external.SetMode('Load');"));
+        EXPECT_EQ("0", Eval(L"external.GetCount()"));
+    }
 }
