@@ -43,9 +43,8 @@ public:
     // Where the item chosen is now in its collection; kNoItem when none was
     // chosen, kItemGone when its collection no longer holds it.
     int Item(CCollectionManager& view) const;
-    // The kind of the collection the item was chosen in; the view's without
-    // an item.
-    int ItemKind() const;
+    // The kind of the collection the item was chosen in.
+    int ItemKind() const { return m_selection.item.kind; }
     // The target of an item command: the click-through address of the item
     // chosen, or the page its thumbnail named (the maker's home without a
     // thumbnail); false when the item is gone.

@@ -245,8 +245,8 @@ int CCollectionManager::Clear(int kind)
     if (kind != kSearch && kind != kVisualLinks && kind != kLoad)
         return 0;
     ReleaseCollection(kind);
-    // The search title is the search view's, also while another view shows.
-    if (kind == kSearch || kind == m_mode)
+    // Another view cleared leaves the title of the search shown.
+    if (kind == m_mode)
         m_searchTitle = "";
     if (kind == kSearch)
         m_searchHistory->ResetCurrentCollection();
@@ -494,16 +494,11 @@ int CCollectionManager::FillEngineMenu(HMENU menu, UINT flags, UINT firstId)
     return 0;
 }
 
-int CCollectionManager::FindMenuEngine(const char* name, int position)
+int CCollectionManager::FindMenuEngine(const char* name)
 {
-    const auto named = [&](int i) {
+    for (int i = 0; name != NULL && i < m_engines.GetMenuEnginesCount(); ++i) {
         const char* engine = m_engines.GetMenuEngine(i);
-        return engine != NULL && name != NULL && strcmp(engine, name) == 0;
-    };
-    if (position >= 0 && position < m_engines.GetMenuEnginesCount() && named(position))
-        return position;
-    for (int i = 0; i < m_engines.GetMenuEnginesCount(); ++i) {
-        if (named(i))
+        if (engine != NULL && strcmp(engine, name) == 0)
             return i;
     }
     return -1;

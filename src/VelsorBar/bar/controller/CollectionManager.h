@@ -83,7 +83,7 @@ public:
     void ReloadIndexAndHomepage();
     // Empties the links, search or loaded view (kind as GetCollection),
     // whichever view is shown: 1; 0 for the other kinds. The search title
-    // goes with the search view and with the view shown.
+    // is emptied with the view shown only.
     int Clear(int kind);
     // Removes the file of the saved search held (kind 4 only), whichever
     // view is shown.
@@ -161,10 +161,9 @@ public:
     // shown checked, with the ids firstId + position. Both return 0.
     int FillEngineMenu(HMENU menu, UINT flags, UINT firstId);
     int FillCategoryMenu(HMENU menu, UINT flags, UINT firstId);
-    // The menu position of the engine named so: position when it still
-    // names it (the engines may have been read again since a menu showed
-    // them), else the first of that name; -1 when none is.
-    int FindMenuEngine(const char* name, int position);
+    // The menu position of the engine named so (the engines may have been
+    // read again since a menu showed them); -1 when none is.
+    int FindMenuEngine(const char* name);
 
     // The kind of the default mail client (MailClient.h), as detected at
     // construction.

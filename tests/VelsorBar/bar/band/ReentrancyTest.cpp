@@ -470,6 +470,31 @@ TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
     }
 }
 
+// A command that comes while a command chosen from a menu runs (here from
+// the Save dialog's loop, as the page's Clear button sends it) acts on the
+// view shown then, not on the menu's: the search view is cleared, and the
+// Homepage the menu was chosen in is saved.
+TEST_F(Reentrancy, ACommandComingWhileAMenuCommandRunsTakesTheViewShown)
+{
+    Mode(L"Homepage");
+    const std::vector<::Site> homepage = install.ReadCollection(kHomepage);
+    UiDriver ui;
+    ui.Menu().Choose(6);
+    ui.Dialog("Save")
+        .Do([&](HWND) {
+            Mode(L"Search");
+            Send(4);
+        })
+        .SetText(IDC_SAVED_NAME, "copy")
+        .Press(IDOK);
+    EXPECT_EQ("", Run(L"external.ShowButtonMenu(1);"));
+    EXPECT_EQ(0u, ui.Pending());
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ("1", ModeIs(L"Search"));
+    EXPECT_EQ("0", Eval(L"external.GetCount()"));
+    EXPECT_EQ(Titles(homepage), Titles(install.ReadCollection(kCopy)));
+}
+
 // The engine menu's query goes with the engine chosen from that menu only:
 // an engine command that comes from elsewhere while the menu is up selects
 // its engine and searches nothing, and the menu's choice still searches the

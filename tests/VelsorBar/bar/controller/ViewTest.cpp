@@ -152,15 +152,13 @@ TEST_F(View, MenuEngineFoundByName)
     CCollectionManager manager;
     const struct {
         const char* name;
-        int position;
         int found;
     } cases[] = {
-        { "Pelton", 1, 1 }, { "Pelton", 0, 1 }, { "Tamsel", 7, 2 }, { "Orvik", -1, 0 },
-        { "pelton", 1, -1 }, { "Zeb", 1, -1 },  { "", 0, -1 },      { nullptr, 0, -1 },
+        { "Orvik", 0 }, { "Pelton", 1 }, { "Tamsel", 2 }, { "pelton", -1 }, { "Zeb", -1 }, { "", -1 }, { nullptr, -1 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Text(c.name) + " at " + std::to_string(c.position));
-        EXPECT_EQ(c.found, manager.FindMenuEngine(c.name, c.position));
+        SCOPED_TRACE(Text(c.name));
+        EXPECT_EQ(c.found, manager.FindMenuEngine(c.name));
     }
 }
 
@@ -213,6 +211,19 @@ TEST_F(View, ChosenViewHeldUntilReplaced)
         if (c.meanwhile)
             c.meanwhile(manager);
         EXPECT_EQ(c.held, manager.IsViewHeld(choice));
+    }
+    // A search or saved search made where the one chosen was let go is
+    // another: the choice of one made from another page or file is not
+    // held by the one at that address now.
+    for (int kind : { 1, 4 }) {
+        SCOPED_TRACE(ModeName(kind));
+        CCollectionManager manager;
+        FillHistories(manager);
+        openSaved(manager);
+        manager.SetMode(kind);
+        CCollectionManager::ViewChoice elsewhere = manager.ChooseView();
+        elsewhere.mark = "http://find.scripted.test/three?q=first";
+        EXPECT_EQ(0, manager.IsViewHeld(elsewhere));
     }
 }
 
