@@ -76,6 +76,8 @@ TEST(Messages, TextsAreExactIncludingBlanksQuotesAndLineFeeds)
                "Please try again later." },
         { 111, "This list was changed in another Velsor window since it was read. Nothing was saved over it: it "
                "now shows the file as it is. Please make your change again." },
+        { 112, "The list you chose this command on has changed since. Nothing was done: please choose the command "
+               "again." },
     };
     CMessages* catalogue = Catalogue();
     ASSERT_NE(nullptr, catalogue);
@@ -93,11 +95,11 @@ TEST(Messages, IdsWithoutTextAreEmptyAndIdsOutsideAreNull)
 {
     // Ids 1 to 120 that carry a text; every other id of the range is empty.
     std::set<int> withText;
-    for (int id = 1; id <= 111; ++id)
+    for (int id = 1; id <= 112; ++id)
         withText.insert(id);
     for (int id : { 2, 20, 82, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 97, 98, 99, 100, 101, 102, 103, 104 })
         withText.erase(id);
-    ASSERT_EQ(90u, withText.size());
+    ASSERT_EQ(91u, withText.size());
 
     CMessages* catalogue = Catalogue();
     ASSERT_NE(nullptr, catalogue);

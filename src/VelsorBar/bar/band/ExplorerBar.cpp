@@ -28,8 +28,7 @@ CExplorerBar::CExplorerBar() : m_refCount(1), m_moduleLock(ServerObjectCount)
     if (settings)
         m_startPage = settings->GetMainPage();
     m_barMutex.Attach(CreateMutexA(NULL, FALSE, kBarMutexName));
-    m_selectedTarget = kMakerWebHost;
-    m_selectedImage.Format("%svelsor.jpg", settings ? settings->GetSysPath() : "");
+    m_selection = ItemSelection::None(settings ? settings->GetSysPath() : "");
 }
 
 CExplorerBar::~CExplorerBar() = default;

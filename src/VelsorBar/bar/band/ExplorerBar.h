@@ -21,6 +21,7 @@
 
 #include "CString.h"
 #include "Settings.h"
+#include "band/CommandChoice.h"
 #include "controller/CollectionManager.h"
 #include "kit/ComPtr.h"
 #include "kit/RefCount.h"
@@ -247,9 +248,6 @@ private:
     // Item i of the view shown becomes the item the commands act on (none
     // for a negative i).
     void ChooseItem(int item);
-    // Where the item chosen is now in the collection it was chosen from;
-    // -1 when none was chosen or it is gone.
-    int ChosenItem();
     void OpenItem(int item);
     void ShowStatus(int item);
     // What CollectPage makes of the main browser's document.
@@ -260,15 +258,26 @@ private:
     int CheckLocationChange(int refresh);
     void RefreshBody();
     void TellAFriend(int wholePage);
+    void SendItem(const CommandChoice& choice);
+    void ReportMailStart(int started);
     void PromptNewVersion();
     void CloseBar();
 
     // Commands and menus.
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     void OnWorkerDone(int id, int status);
-    void RunCommand(int id);
-    bool TargetText(CString& target);
-    void DeleteSavedSearch();
+    // What the user chose a command on, as the view is now.
+    CommandChoice ChoiceNow(const char* query = NULL);
+    void RunCommand(int id, const CommandChoice& choice);
+    void ChooseEngine(int position, const CommandChoice& choice);
+    void OpenTarget(int id, const CommandChoice& choice);
+    // The view chosen is still held; when not, the user is told.
+    bool ChosenViewHeld(const CommandChoice& choice);
+    // The item an item command that asks and stores acts on (see
+    // CommandChoice::Item); the user is told when it is gone.
+    int ItemToChange(const CommandChoice& choice);
+    void TellChoiceGone();
+    void DeleteSavedSearch(const CommandChoice& choice);
     int AddMainPage(int kind);
     struct ButtonState {
         int command;
@@ -279,7 +288,7 @@ private:
     int IsButtonEnabled(int button);
     int PressButton(int button);
     POINT GetPopupPoint(int x, int y);
-    void TrackAndSend(HMENU menu, int x, int y);
+    void TrackAndSend(HMENU menu, int x, int y, CommandChoice& choice);
     static bool IsImage(IHTMLElement* element);
     int ReadThumbnail(IHTMLElement* image);
     void ShowPageMenu(int notAThumbnail, int x, int y);
@@ -307,13 +316,11 @@ private:
     int m_modeLetterFirstCall = 1;
     std::unique_ptr<CCollectionManager> m_controller;
     int m_shown = 0;
-    int m_selectedItem = -1;
-    CString m_selectedTarget;
-    CString m_selectedImage;
-    // The selected item as it was chosen: a menu or a dialog runs a modal
-    // loop in which browser events may change the view before the command
-    // comes.
-    CCollectionManager::ItemChoice m_chosen;
+    ItemSelection m_selection;
+    // What the menu whose command is being sent was chosen on: OnCommand
+    // takes it as the command comes, before anything can open another menu
+    // or send another command.
+    const CommandChoice* m_menuChoice = nullptr;
     CString m_lastURL;
     CString m_versionText;
     CString m_productName;
@@ -321,8 +328,6 @@ private:
     int m_newVersionPending = 0;
     int m_patchPending = 0;
     KernelHandle m_barMutex;
-    // The query of the engine menu shown, while its choice is carried out.
-    const CString* m_engineMenuQuery = nullptr;
     bool m_tornDown = false;
     int m_callsInProgress = 0;
 };

@@ -20,42 +20,48 @@ const HelpCommand kHelpCommands[] = {
     { kCmdFaq, 0 }, { kCmdTour, 1 }, { kCmdFeedback, 2 }, { kCmdContents, 3 }, { kCmdHomePage, 4 },
 };
 
-}  // namespace
+// The commands that only change the view: the body is reloaded when they
+// did.
+struct ViewCommand {
+    int command;
+    int (*run)(CCollectionManager& view, const CommandChoice& choice);
+};
 
-// The target of an item command: the click-through address of the item
-// chosen, or the page address its thumbnail named (the maker's home address
-// when no thumbnail was clicked). False when the item chosen is gone.
-bool CExplorerBar::TargetText(CString& target)
-{
-    if (m_selectedItem < 0) {
-        target = m_selectedTarget;
-        return true;
-    }
-    const int item = ChosenItem();
-    if (item < 0)
-        return false;
-    m_controller->GetKindItemText(m_chosen.kind, CCollectionManager::kLinkField, item, target);
-    return true;
-}
+const ViewCommand kViewCommands[] = {
+    { kCmdBack, [](CCollectionManager& view, const CommandChoice&) { return view.GoBack(); } },
+    { kCmdForward, [](CCollectionManager& view, const CommandChoice&) { return view.GoForward(); } },
+    // A view that is gone is not cleared, nor the one shown instead.
+    { kCmdNewClear,
+      [](CCollectionManager& view, const CommandChoice& choice) {
+          return choice.ViewHeld(view) ? view.Clear(choice.Kind()) : 0;
+      } },
+};
+
+enum { kMsgChoiceGone = 112, kMsgNoticeCaption = 70 };
+
+}  // namespace
 
 void CExplorerBar::ChooseItem(int item)
 {
-    m_selectedItem = item;
-    m_chosen = m_controller->ChooseItem(item);
+    m_selection.item = m_controller->ChooseItem(item);
 }
 
-int CExplorerBar::ChosenItem()
+CommandChoice CExplorerBar::ChoiceNow(const char* query)
 {
-    return m_selectedItem < 0 ? -1 : m_controller->FindChosenItem(m_chosen);
+    return query ? CommandChoice(*m_controller, m_selection, query) : CommandChoice(*m_controller, m_selection);
 }
 
 // The workers' completions come first: they are handled whatever the
-// browsers, so that the job is let go and the next check can start.
+// browsers, so that the job is let go and the next check can start. A
+// command chosen from a menu acts on what the menu was chosen on; any other
+// on the view as it comes.
 LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (!IsRunning() || !HasSettings())
         return 0;
     CallInProgress call(*this);
+    const CommandChoice* fromMenu = m_menuChoice;
+    m_menuChoice = nullptr;
     const int id = LOWORD(wParam);
     if (id == kCmdAutoCheckDone || id == kCmdPatchDownloaded || id == kCmdManualCheckDone) {
         OnWorkerDone(id, static_cast<int>(lParam));
@@ -63,10 +69,9 @@ LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (!m_hostedBrowser || !m_mainBrowser)
         return 0;
+    const CommandChoice& choice = fromMenu ? *fromMenu : ChoiceNow();
     if (id >= kCmdFirstEngine && id <= kCmdLastEngine) {
-        m_controller->SetCurrentEngine(id - kCmdFirstEngine);
-        if (m_engineMenuQuery)
-            SearchCurrentEngine(m_engineMenuQuery->Text());
+        ChooseEngine(id - kCmdFirstEngine, choice);
         return 0;
     }
     if (id >= kCmdFirstCategory && id <= kCmdLastCategory) {
@@ -80,8 +85,29 @@ LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM lParam)
             return 0;
         }
     }
-    RunCommand(id);
+    for (const ViewCommand& command : kViewCommands) {
+        if (command.command == id) {
+            if (command.run(*m_controller, choice))
+                RefreshBody();
+            return 0;
+        }
+    }
+    RunCommand(id, choice);
     return 0;
+}
+
+// The engine of the name the user chose selects, and searches the text of
+// the engine menu.
+void CExplorerBar::ChooseEngine(int position, const CommandChoice& choice)
+{
+    const int engine = choice.Engine(*m_controller, position);
+    if (engine < 0) {
+        TellChoiceGone();
+        return;
+    }
+    m_controller->SetCurrentEngine(engine);
+    if (choice.Query())
+        SearchCurrentEngine(choice.Query());
 }
 
 void CExplorerBar::OnWorkerDone(int id, int status)
@@ -112,7 +138,7 @@ void CExplorerBar::OnWorkerDone(int id, int status)
     }
 }
 
-void CExplorerBar::RunCommand(int id)
+void CExplorerBar::RunCommand(int id, const CommandChoice& choice)
 {
     CCollectionManager& view = *m_controller;
     switch (id) {
@@ -123,27 +149,16 @@ void CExplorerBar::RunCommand(int id)
     case kCmdTellAFriend:
         TellAFriend(1);
         break;
-    case kCmdOpenInNewWindow: {
-        CString target;
-        if (!TargetText(target))
-            break;
-        Bstr wide = Bstr::FromAnsi(target.Text());
-        OpenInNewWindow(wide.Get());
+    case kCmdOpenInNewWindow:
+    case kCmdOpen:
+    case kCmdOpenHomepage:
+        OpenTarget(id, choice);
         break;
-    }
-    case kCmdNewClear:
-        if (view.ClearCurrent())
-            RefreshBody();
-        break;
-    case kCmdOpen: {
-        CString target;
-        if (TargetText(target))
-            NavigateMain(target.Text());
-        break;
-    }
     case kCmdSave:
+        if (!ChosenViewHeld(choice))
+            break;
         view.SetPageURL(MainLocation().Text());
-        view.SaveCurrent(m_barWindow);
+        view.Save(choice.Kind(), m_barWindow);
         CheckLocationChange(0);
         break;
     case kCmdOpenSavedSearches:
@@ -161,28 +176,31 @@ void CExplorerBar::RunCommand(int id)
     case kCmdAddItemToIndex: {
         // Without the item chosen there is nothing to add, and nothing to
         // look at afterwards.
-        const int item = ChosenItem();
+        const int item = ItemToChange(choice);
         if (item < 0)
             break;
         if (id == kCmdAddItemToHomepage)
-            view.AddItemToHomepage(m_chosen.kind, item);
+            view.AddItemToHomepage(choice.ItemKind(), item);
         else
-            view.AddItemToIndex(m_chosen.kind, item);
+            view.AddItemToIndex(choice.ItemKind(), item);
         CheckLocationChange(0);
         break;
     }
     case kCmdAddPageToShown:
-        CheckLocationChange(AddMainPage(view.GetMode()) ? 1 : 0);
+        // The Homepage and the Index are always there; the dialog shows the
+        // category the page goes to.
+        CheckLocationChange(AddMainPage(choice.Kind()) ? 1 : 0);
         break;
     case kCmdRemove: {
-        const int item = ChosenItem();
-        if (item >= 0 && view.DeleteItem(m_chosen.kind, item))
+        const int item = ItemToChange(choice);
+        if (item >= 0 && view.DeleteItem(choice.ItemKind(), item))
             RefreshBody();
         break;
     }
     case kCmdEdit: {
-        const int item = ChosenItem();
-        CheckLocationChange(item >= 0 && view.EditItem(m_chosen.kind, item) ? 1 : 0);
+        const int item = ItemToChange(choice);
+        if (item != CommandChoice::kItemGone)
+            CheckLocationChange(item >= 0 && view.EditItem(choice.ItemKind(), item) ? 1 : 0);
         break;
     }
     case kCmdOrganizeHomepage:
@@ -199,28 +217,12 @@ void CExplorerBar::RunCommand(int id)
         if (view.IsIndexMode())
             RefreshBody();
         break;
-    case kCmdBack:
-        if (view.GoBack())
-            RefreshBody();
-        break;
-    case kCmdForward:
-        if (view.GoForward())
-            RefreshBody();
-        break;
     case kCmdClose:
         CloseBar();
         break;
     case kCmdDeleteSavedSearch:
-        DeleteSavedSearch();
+        DeleteSavedSearch(choice);
         break;
-    case kCmdOpenHomepage: {
-        CString target;
-        if (!TargetText(target))
-            break;
-        target += "&h=y";
-        NavigateMain(target.Text());
-        break;
-    }
     case kCmdToolbar:
         Settings().ToggleToolbar();
         break;
@@ -229,7 +231,7 @@ void CExplorerBar::RunCommand(int id)
         CheckLocationChange(1);
         break;
     case kCmdSendItem:
-        TellAFriend(0);
+        SendItem(choice);
         break;
     case kCmdCheckForUpdates:
         view.StartUpdateCheck(0);
@@ -237,6 +239,49 @@ void CExplorerBar::RunCommand(int id)
     default:
         break;
     }
+}
+
+// Open, Open in New Window and Open Homepage: the item chosen's
+// click-through address, or the page its thumbnail named; nothing when the
+// item is gone.
+void CExplorerBar::OpenTarget(int id, const CommandChoice& choice)
+{
+    CString target;
+    if (!choice.Target(*m_controller, target))
+        return;
+    if (id == kCmdOpenInNewWindow) {
+        Bstr wide = Bstr::FromAnsi(target.Text());
+        OpenInNewWindow(wide.Get());
+        return;
+    }
+    if (id == kCmdOpenHomepage)
+        target += "&h=y";
+    NavigateMain(target.Text());
+}
+
+bool CExplorerBar::ChosenViewHeld(const CommandChoice& choice)
+{
+    if (choice.ViewHeld(*m_controller))
+        return true;
+    TellChoiceGone();
+    return false;
+}
+
+int CExplorerBar::ItemToChange(const CommandChoice& choice)
+{
+    const int item = choice.Item(*m_controller);
+    if (item == CommandChoice::kItemGone)
+        TellChoiceGone();
+    return item;
+}
+
+// A command that asks or stores found what it was chosen on gone: it did
+// nothing, and says so.
+void CExplorerBar::TellChoiceGone()
+{
+    CMessages* catalogue = CMessages::Instance(NULL);
+    if (catalogue)
+        catalogue->MsgBox(m_barWindow, kMsgChoiceGone, kMsgNoticeCaption, MB_ICONEXCLAMATION);
 }
 
 // The page shown in the main browser added to the Homepage or to the Index
@@ -247,20 +292,19 @@ int CExplorerBar::AddMainPage(int kind)
     return m_controller->AddSite(kind, MainLocation().Text(), MainLocationName().Text());
 }
 
-// The answer is about the view shown when the box was asked: a page that
-// completed while it was up and changed the view leaves both alone.
-void CExplorerBar::DeleteSavedSearch()
+// The saved search the user chose Delete on: its file goes and its view is
+// cleared, whichever view is shown by then. The answer is about that saved
+// search: one gone by then (also while the box was up) is left alone.
+void CExplorerBar::DeleteSavedSearch(const CommandChoice& choice)
 {
     CMessages* catalogue = CMessages::Instance(NULL);
     const UINT confirm = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
-    const int mode = m_controller->GetMode();
-    const CParseCollection* asked = m_controller->GetCollection(mode);
     if (!catalogue || catalogue->MsgBox(m_barWindow, 22, 69, confirm) != IDYES)
         return;
-    if (m_controller->GetMode() != mode || m_controller->GetCollection(mode) != asked)
+    if (!ChosenViewHeld(choice))
         return;
-    m_controller->DeleteLoadedFile();
-    if (m_controller->ClearCurrent())
+    m_controller->DeleteLoadedFile(choice.Kind());
+    if (m_controller->Clear(choice.Kind()))
         RefreshBody();
 }
 

@@ -10,7 +10,6 @@
 #include "ParseQuery.h"
 #include "Settings.h"
 #include "band/BarCommandIds.h"
-#include "band/BarConstants.h"
 #include "com/ModuleText.h"
 #include "kit/ComText.h"
 
@@ -43,11 +42,16 @@ const MenuButton kMenuButtons[] = {
 }  // namespace
 
 // Tracks the menu at the screen point and sends the id chosen (0 when the
-// menu was dismissed) to the bar window.
-void CExplorerBar::TrackAndSend(HMENU menu, int x, int y)
+// menu was dismissed) to the bar window, with what the menu was chosen on
+// (taken before the menu opened: the menu's loop runs the browser's
+// events).
+void CExplorerBar::TrackAndSend(HMENU menu, int x, int y, CommandChoice& choice)
 {
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, m_barWindow, NULL);
+    choice.ChoseFrom(menu, chosen);
+    m_menuChoice = &choice;
     SendMessageA(m_barWindow, WM_COMMAND, chosen, 0);
+    m_menuChoice = nullptr;
 }
 
 // A point of the bar page (client coordinates of the bar window) on the
@@ -84,11 +88,8 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::ShowContextMenu(DWORD, POINT* point, IUn
     if (commandTarget && object && SUCCEEDED(window.QueryFrom(commandTarget, IID_IOleWindow)) &&
         SUCCEEDED(element.QueryFrom(object, IID_IHTMLElement)) && IsImage(element.Get()))
         notAThumbnail = ReadThumbnail(element.Get());
-    if (notAThumbnail) {
-        m_selectedTarget = kMakerWebHost;
-        ChooseItem(-1);
-        m_selectedImage.Format("%svelsor.jpg", Settings().GetSysPath());
-    }
+    if (notAThumbnail)
+        m_selection = ItemSelection::None(Settings().GetSysPath());
     ShowPageMenu(notAThumbnail, point->x, point->y);
     return S_OK;
 }
@@ -113,8 +114,8 @@ int CExplorerBar::ReadThumbnail(IHTMLElement* image)
         if (V_BSTR(src.Get()))
             address = reinterpret_cast<const unsigned short*>(V_BSTR(src.Get()));
         CParseQuery query(address.Text(), '?', '&');
-        m_selectedTarget = query.getArg("r");
-        m_selectedImage = address;
+        m_selection.target = query.getArg("r");
+        m_selection.image = address;
         notAThumbnail = 0;
     }
     ChooseItem(-1);
@@ -137,6 +138,7 @@ void CExplorerBar::ShowPageMenu(int notAThumbnail, int x, int y)
     MenuHandle menu(CreatePopupMenu());
     if (!menu)
         return;
+    CommandChoice choice = ChoiceNow();
     CCollectionManager& view = *m_controller;
     const bool historyMode = view.IsSearchMode() || view.IsVisualLinksMode();
     int count = 0;
@@ -170,7 +172,7 @@ void CExplorerBar::ShowPageMenu(int notAThumbnail, int x, int y)
         }
         Item(menu.Get(), 66, kCmdSendItem);
     }
-    TrackAndSend(menu.Get(), x, y);
+    TrackAndSend(menu.Get(), x, y, choice);
 }
 
 // The menu of one of the bar page's five menu buttons, opened below it.
@@ -179,6 +181,7 @@ void CExplorerBar::ShowButtonMenu(int button)
     MenuHandle menu(CreatePopupMenu());
     if (!menu)
         return;
+    CommandChoice choice = ChoiceNow();
     int x = 0;
     if (button >= 1 && button <= 5) {
         const MenuButton& place = kMenuButtons[button - 1];
@@ -186,7 +189,7 @@ void CExplorerBar::ShowButtonMenu(int button)
         FillButtonMenu(menu.Get(), button);
     }
     const POINT at = GetPopupPoint(x, 18);
-    TrackAndSend(menu.Get(), at.x, at.y);
+    TrackAndSend(menu.Get(), at.x, at.y, choice);
 }
 
 void CExplorerBar::FillButtonMenu(HMENU menu, int button)
@@ -241,18 +244,16 @@ void CExplorerBar::FillButtonMenu(HMENU menu, int button)
 }
 
 // The engines of the menu; choosing one selects it and searches the query
-// with it. The query stays in the bar while the choice is carried out.
+// with it.
 void CExplorerBar::ShowEngineMenu(int x, int y, const char* query)
 {
     MenuHandle menu(CreatePopupMenu());
     if (!menu)
         return;
+    CommandChoice choice = ChoiceNow(query ? query : "");
     m_controller->FillEngineMenu(menu.Get(), MF_BYPOSITION, kCmdFirstEngine);
     const POINT at = GetPopupPoint(x, y);
-    CString kept(query);
-    m_engineMenuQuery = &kept;
-    TrackAndSend(menu.Get(), at.x, at.y);
-    m_engineMenuQuery = nullptr;
+    TrackAndSend(menu.Get(), at.x, at.y, choice);
 }
 
 void CExplorerBar::ShowCategoryMenu(int x, int y)
@@ -260,7 +261,8 @@ void CExplorerBar::ShowCategoryMenu(int x, int y)
     MenuHandle menu(CreatePopupMenu());
     if (!menu)
         return;
+    CommandChoice choice = ChoiceNow();
     m_controller->FillCategoryMenu(menu.Get(), MF_BYPOSITION, kCmdFirstCategory);
     const POINT at = GetPopupPoint(Settings().GetRightToLeft() == 1 ? x + 85 : x, y);
-    TrackAndSend(menu.Get(), at.x, at.y);
+    TrackAndSend(menu.Get(), at.x, at.y, choice);
 }

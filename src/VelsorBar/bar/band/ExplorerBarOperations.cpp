@@ -109,8 +109,8 @@ void CExplorerBar::SelectItem(int item)
     CString image;
     m_controller->GetItemText(CCollectionManager::kImageField, item, image);
     CParseQuery query(image.Text(), '?', '&');
-    m_selectedTarget = query.getArg("r");
-    m_selectedImage = image;
+    m_selection.target = query.getArg("r");
+    m_selection.image = image;
     ChooseItem(item);
 }
 
@@ -228,25 +228,33 @@ void CExplorerBar::RefreshBody()
     }
 }
 
-// Mails the whole page (the product recommended) or the item selected; a
-// missing mail client is reported here, every other failure by the mail
-// operation itself.
+// Mails the whole page (the product recommended) or the item selected.
 void CExplorerBar::TellAFriend(int wholePage)
 {
     if (!m_hostedBrowser)
         return;
-    int item = m_selectedItem;
-    if (!wholePage && item >= 0) {
-        // The mail takes the item from the view shown: only while that is
-        // still where the item was chosen.
-        item = ChosenItem();
-        if (item < 0 || m_chosen.kind != m_controller->GetMode())
-            return;
-    }
-    const int sent = wholePage ? m_controller->StartTellAFriend()
-                               : m_controller->SendItemByMail(item, m_selectedImage.Text());
+    if (wholePage)
+        ReportMailStart(m_controller->StartTellAFriend());
+    else
+        SendItem(ChoiceNow());
+}
+
+// The item chosen, mailed from the collection it was chosen in, whichever
+// view is shown by then; nothing when that no longer holds it.
+void CExplorerBar::SendItem(const CommandChoice& choice)
+{
+    const int item = choice.Item(*m_controller);
+    if (item == CommandChoice::kItemGone)
+        return;
+    ReportMailStart(m_controller->SendItemByMail(choice.ItemKind(), item, choice.Image()));
+}
+
+// A missing mail client is reported here, every other failure by the mail
+// operation itself.
+void CExplorerBar::ReportMailStart(int started)
+{
     CMessages* catalogue = CMessages::Instance(NULL);
-    if (!sent && catalogue)
+    if (!started && catalogue)
         catalogue->MsgBox(Settings().GetBarWindow(), 15, 70, MB_ICONEXCLAMATION);
 }
 

@@ -240,32 +240,59 @@ void CCollectionManager::ReloadIndexAndHomepage()
     LoadHomepage();
 }
 
-int CCollectionManager::ClearCurrent()
+int CCollectionManager::Clear(int kind)
 {
-    switch (m_mode) {
-    case kSearch:
-        ReleaseCollection(kSearch);
-        m_searchTitle = "";
-        m_searchHistory->ResetCurrentCollection();
-        return 1;
-    case kVisualLinks:
-        ReleaseCollection(kVisualLinks);
-        m_searchTitle = "";
-        m_linksHistory->ResetCurrentCollection();
-        return 1;
-    case kLoad:
-        ReleaseCollection(kLoad);
-        m_searchTitle = "";
-        return 1;
-    default:
+    if (kind != kSearch && kind != kVisualLinks && kind != kLoad)
         return 0;
-    }
+    ReleaseCollection(kind);
+    // Another view cleared leaves the title of the search shown.
+    if (kind == m_mode)
+        m_searchTitle = "";
+    if (kind == kSearch)
+        m_searchHistory->ResetCurrentCollection();
+    else if (kind == kVisualLinks)
+        m_linksHistory->ResetCurrentCollection();
+    return 1;
 }
 
-void CCollectionManager::DeleteLoadedFile()
+void CCollectionManager::DeleteLoadedFile(int kind)
 {
-    if (m_mode == kLoad && m_loaded)
+    if (kind == kLoad && m_loaded)
         DeleteFileA(m_loaded->GetLoadedName());
+}
+
+CCollectionManager::ViewChoice CCollectionManager::ChooseView()
+{
+    ViewChoice choice;
+    CParseCollection* shown = GetCurrentCollection();
+    choice.kind = m_mode;
+    choice.collection = shown;
+    if (shown != NULL)
+        choice.mark = ViewMark(*shown);
+    if (m_index)
+        choice.category = m_index->GetCurrentIdx();
+    return choice;
+}
+
+int CCollectionManager::IsViewHeld(const ViewChoice& choice)
+{
+    if (choice.kind == kHomepage)
+        return m_homepage != NULL;
+    if (choice.kind == kIndex)
+        return m_index && m_index->GetCurrentIdx() == choice.category;
+    CParseCollection* collection = GetCollection(choice.kind);
+    if (collection != choice.collection)
+        return 0;
+    // A collection made where one was let go may have the same address: a
+    // search or a saved search is known by its page or file as well.
+    return collection == NULL || strcmp(ViewMark(*collection).Text(), choice.mark.Text()) == 0;
+}
+
+CString CCollectionManager::ViewMark(CParseCollection& collection)
+{
+    CString mark;
+    mark.Format("%s\n%s", collection.GetCollectionURL(), collection.GetLoadedName());
+    return mark;
 }
 
 int CCollectionManager::GetCount(int& count)
@@ -465,6 +492,16 @@ int CCollectionManager::FillEngineMenu(HMENU menu, UINT flags, UINT firstId)
     for (int i = 0; i < m_engines.GetMenuEnginesCount(); ++i)
         AppendMenuEntry(menu, flags, firstId + i, m_engines.GetMenuEngine(i), i == m_engines.GetCurrent());
     return 0;
+}
+
+int CCollectionManager::FindMenuEngine(const char* name)
+{
+    for (int i = 0; name != NULL && i < m_engines.GetMenuEnginesCount(); ++i) {
+        const char* engine = m_engines.GetMenuEngine(i);
+        if (engine != NULL && strcmp(engine, name) == 0)
+            return i;
+    }
+    return -1;
 }
 
 int CCollectionManager::FillCategoryMenu(HMENU menu, UINT flags, UINT firstId)

@@ -83,10 +83,31 @@ public:
     // Rereads "index.txt" (showing the same category number again) and the
     // Homepage file.
     void ReloadIndexAndHomepage();
-    // Empties the links, search or loaded view: 1; 0 in any other mode.
-    int ClearCurrent();
-    // Removes the file of the saved search shown (mode 4 only).
-    void DeleteLoadedFile();
+    // Empties the links, search or loaded view (kind as GetCollection),
+    // whichever view is shown: 1; 0 for the other kinds. The search title
+    // is emptied with the view shown only.
+    int Clear(int kind);
+    // Removes the file of the saved search held (kind 4 only), whichever
+    // view is shown.
+    void DeleteLoadedFile(int kind);
+
+    // A view as the user chose a command in it: its kind, and what tells
+    // whether the controller still holds that view (the collection, which
+    // is only compared, never used, with its page and file; the category
+    // shown).
+    struct ViewChoice {
+        int kind = -1;
+        const CParseCollection* collection = nullptr;
+        CString mark;
+        int category = -1;
+    };
+    // The view shown.
+    ViewChoice ChooseView();
+    // 1 while the view chosen is still held: the Homepage always, the
+    // Index while it shows the same category, the other views while their
+    // collection is the one chosen (a new search, a cleared view or another
+    // saved search opened is another view).
+    int IsViewHeld(const ViewChoice& choice);
 
     // Stores the number of items of the current collection in count and
     // returns it.
@@ -142,6 +163,9 @@ public:
     // shown checked, with the ids firstId + position. Both return 0.
     int FillEngineMenu(HMENU menu, UINT flags, UINT firstId);
     int FillCategoryMenu(HMENU menu, UINT flags, UINT firstId);
+    // The menu position of the engine named so (the engines may have been
+    // read again since a menu showed them); -1 when none is.
+    int FindMenuEngine(const char* name);
 
     // The kind of the default mail client (MailClient.h), as detected at
     // construction.
@@ -155,16 +179,16 @@ public:
     WorkerJob* GetWorker() const;
 
     // Mail (CollectionManagerMail.cpp). The mail page of item i of the
-    // current collection, from the template "tmail.html", in a folder of
-    // its own (MailPage.h): 1 when it was written whole; 0 when the previous
-    // page was left as it was. The next mail takes the page; one no mail
-    // took goes with the controller.
-    int BuildMailPage(int i);
-    // Mails item i (text is not used): 0 when there is no mail client, or
-    // when the Outlook route cannot load the mail module; 1 otherwise (the
-    // mail was shown, the Simple MAPI thread started, or the user was told
-    // why nothing could be sent).
-    int SendItemByMail(int i, const char* text);
+    // collection of the kind (as GetCollection), from the template
+    // "tmail.html", in a folder of its own (MailPage.h): 1 when it was
+    // written whole; 0 when the previous page was left as it was. The next
+    // mail takes the page; one no mail took goes with the controller.
+    int BuildMailPage(int kind, int i);
+    // Mails item i of the collection of the kind (text is not used): 0 when
+    // there is no mail client, or when the Outlook route cannot load the
+    // mail module; 1 otherwise (the mail was shown, the Simple MAPI thread
+    // started, or the user was told why nothing could be sent).
+    int SendItemByMail(int kind, int i, const char* text);
     // 0 when there is no mail client; else starts the tell-a-friend thread: 1.
     int StartTellAFriend();
     // The Simple MAPI routes' threads: the mail page, given the mail (owner
@@ -210,10 +234,10 @@ public:
     // Editing the user's collections (CollectionManagerEditing.cpp). Each
     // asks through its dialog (parent: the window of the command) and writes
     // the file it changed at once; a file that cannot be written is reported
-    // and left as it was, and so is the view.
-    // The current collection as a saved search under a name the user
-    // chooses; "No Data To Save." without items.
-    void SaveCurrent(HWND parent);
+    // and the change stays in memory.
+    // The collection of the kind (as GetCollection) as a saved search
+    // under a name the user chooses; "No Data To Save." without items.
+    void Save(int kind, HWND parent);
     // 1 when a saved search was opened; the view then shows it (mode 4).
     int OpenSavedSearch(HWND parent);
     // The Homepage made afresh from its file.
@@ -250,6 +274,8 @@ public:
 private:
     void LoadEngines();
     static void ItemText(CParseCollection* collection, int field, int i, CString& text);
+    // The page a collection was made from and the file it was read from.
+    static CString ViewMark(CParseCollection& collection);
     // Rereads "index.txt" and shows the category number shown before.
     void ReloadIndex();
     int CollectWithPlugin(const char* libraryName, IHTMLElementCollection* all, int engineIndex);

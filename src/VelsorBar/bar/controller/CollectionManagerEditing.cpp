@@ -80,17 +80,17 @@ bool SameFile(const char* path, const char* other)
 
 }  // namespace
 
-void CCollectionManager::SaveCurrent(HWND parent)
+void CCollectionManager::Save(int kind, HWND parent)
 {
-    CParseCollection* current = GetCurrentCollection();
-    if (current == NULL || current->GetCount() < 1) {
+    CParseCollection* saved = GetCollection(kind);
+    if (saved == NULL || saved->GetCount() < 1) {
         ShowMessage(BarWindow(), kMsgNoDataToSave, kMsgSaveCaption, MB_OK);
         return;
     }
     CSavedSearchDialog dialog(Installation::SaveFolder(), DialogModule(), parent);
     if (dialog.DoModal(CSavedSearchDialog::SaveMode) != 1)
         return;
-    current->Save(dialog.GetFilePath(), Installation::ProgramVersion());
+    saved->Save(dialog.GetFilePath(), Installation::ProgramVersion());
 }
 
 int CCollectionManager::OpenSavedSearch(HWND parent)

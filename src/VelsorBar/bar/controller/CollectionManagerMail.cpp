@@ -182,11 +182,11 @@ DWORD SendFromThread(HWND owner, const char* exportName, bool reportMissingExpor
 
 }  // namespace
 
-int CCollectionManager::BuildMailPage(int i)
+int CCollectionManager::BuildMailPage(int kind, int i)
 {
-    CParseCollection* current = GetCurrentCollection();
+    CParseCollection* collection = GetCollection(kind);
     MailTexts texts;
-    if (current == NULL || !ReadMailTexts(*current, i, texts))
+    if (collection == NULL || !ReadMailTexts(*collection, i, texts))
         return 0;
     StdFile source(fopen(Installation::File(kTemplateName).Text(), "rt"));
     if (!source)
@@ -199,12 +199,12 @@ int CCollectionManager::BuildMailPage(int i)
     return 1;
 }
 
-int CCollectionManager::SendItemByMail(int i, const char* /*text*/)
+int CCollectionManager::SendItemByMail(int kind, int i, const char* /*text*/)
 {
     if (m_mailClient == kNoMailClient)
         return 0;
     // Sending whatever an earlier mail left would mail the wrong page.
-    if (!BuildMailPage(i)) {
+    if (!BuildMailPage(kind, i)) {
         ReportMailFailure(m_owner);
         return 1;
     }

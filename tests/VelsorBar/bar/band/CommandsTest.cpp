@@ -4,6 +4,9 @@
 
 #include <exdisp.h>
 
+#include "res/DialogIds.h"
+#include "ui/UiDriver.h"
+
 namespace {
 
 class Commands : public ExternalFixture {
@@ -157,8 +160,17 @@ TEST_F(Commands, CloseHidesTheBar)
     }
 }
 
+// Delete in the search view asks about it and clears it; a saved search
+// opened before, and held still, keeps its file.
 TEST_F(Commands, DeletingASavedSearchAsksFirst)
 {
+    install.WriteCollection("db\\save\\red cars.vlx", InstallLayout::Default().homepage, "red cars");
+    {
+        UiDriver ui;
+        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+        Send(7);
+        EXPECT_EQ(0u, ui.Pending());
+    }
     ShowPeltonResults();
     catcher.QueueButtons({ IDNO, IDYES });
     Send(18);
@@ -177,6 +189,7 @@ TEST_F(Commands, DeletingASavedSearchAsksFirst)
         // A box is owned by the top window of the one given, the bar's.
         EXPECT_EQ(GetAncestor(BarWindow(), GA_ROOT), box.owner);
     }
+    EXPECT_TRUE(FileExists(install.File("db\\save\\red cars.vlx")));
 }
 
 // The buttons of the page's toolbar: enabled by the view, pressed only when

@@ -125,6 +125,30 @@ TEST_F(EditingCommands, ItemCommands)
     }
 }
 
+// An item command acts on the collection the item was selected in, also
+// when another view shows by the time the command comes.
+TEST_F(EditingCommands, ItemCommandAfterAnotherViewShows)
+{
+    ShowPeltonResults();
+    Mode(L"Homepage");
+    EXPECT_EQ("", Run(L"external.SendItem(1);"));
+    Mode(L"Search");
+    UiDriver ui;
+    ui.Dialog("Edit")
+        .Do([](HWND dialog) {
+            char name[64] = "";
+            GetDlgItemTextA(dialog, IDC_SITE_NAME, name, sizeof name);
+            EXPECT_STREQ("Recipes", name);
+        })
+        .SetText(IDC_SITE_NAME, "Edited")
+        .Press(IDOK);
+    Send(16);
+    EXPECT_EQ(0u, ui.Pending());
+    const std::vector<::Site> after = install.ReadCollection(kHomepage);
+    ASSERT_EQ(3u, after.size());
+    EXPECT_EQ("Edited", after[1].headerTitle);
+}
+
 TEST_F(EditingCommands, SavedSearches)
 {
     ShowPeltonResults();

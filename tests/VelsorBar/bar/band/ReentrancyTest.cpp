@@ -7,12 +7,35 @@
 #include <functional>
 
 #include "res/DialogIds.h"
+#include "system/TestFiles.h"
 #include "ui/UiDriver.h"
 
 namespace {
 
 const char kHomepage[] = "db\\homepage.vlx";
+const char kNews[] = "db\\index\\News.vlx";
+const char kSaved[] = "db\\save\\red cars.vlx";
+const char kCopy[] = "db\\save\\copy.vlx";
 const char kOtherResults[] = "http://search.pelton.example/pelton/query?p=blue+boat&b=10";
+const char kNoMailModule[] = "Missing mail module on your computer.";
+const char kChoiceGone[] =
+    "The list you chose this command on has changed since. Nothing was done: please choose the command again.";
+
+std::vector<std::string> Titles(const std::vector<::Site>& sites)
+{
+    std::vector<std::string> titles;
+    for (const ::Site& site : sites)
+        titles.push_back(site.headerTitle);
+    return titles;
+}
+
+std::vector<std::string> BoxTexts(const UiDriver& ui)
+{
+    std::vector<std::string> texts;
+    for (const CaughtBox& box : ui.Boxes())
+        texts.push_back(box.text);
+    return texts;
+}
 
 // Runs an action once, inside the next popup menu's modal loop on this
 // thread: before the menu handles its first message, so before the UI
@@ -92,6 +115,23 @@ protected:
     // The search results page completes in the main browser: the view
     // becomes the search view.
     void ResultPageCompletes() { EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage)); }
+    // The addresses the main browser was sent to.
+    std::vector<std::string> Navigated()
+    {
+        std::vector<std::string> urls;
+        for (const Navigation& navigation : host.Main().Navigations())
+            urls.push_back(navigation.url);
+        return urls;
+    }
+
+    // The saved search "red cars" opened: the view shows it.
+    void OpenSavedSearch()
+    {
+        UiDriver ui;
+        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+        Send(7);
+        EXPECT_EQ(0u, ui.Pending());
+    }
 
     std::unique_ptr<HtmlDocument> thumbnail;
 };
@@ -147,10 +187,10 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
               ASSERT_EQ(3u, after.size());
               EXPECT_EQ("Edited", after[1].headerTitle);
           } },
-        // The mail takes its item from the view shown, which no longer
-        // holds it: nothing is sent (here that would end with the box of the
-        // missing mail module).
-        { "Send to a Friend", 30, nullptr, [](const UiDriver& ui) { EXPECT_TRUE(ui.Boxes().empty()); } },
+        // The mail takes the item from the Homepage too: without a mail
+        // client it ends with this box.
+        { "Send to a Friend", 30, nullptr,
+          [](const UiDriver& ui) { EXPECT_EQ(std::vector<std::string>{ kNoMailModule }, BoxTexts(ui)); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,27 +211,46 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
 }
 
 // The Homepage item whose menu is up leaves the Homepage (another bar
-// removed the first site, and the view is read again): Edit then edits
-// nothing, neither the item now at its place.
+// removed the first site, and the view is read again): the command then
+// acts on nothing, neither on the item now at its place nor on the page the
+// browser shows, and says so when it would have asked or stored.
 TEST_F(Reentrancy, ItemGoneBeforeTheCommand)
 {
-    Mode(L"Homepage");
-    std::vector<::Site> homepage = install.ReadCollection(kHomepage);
-    ASSERT_EQ(3u, homepage.size());
+    const struct {
+        const char* name;
+        UINT command;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        { "Edit", 16, { kChoiceGone } },       { "Remove", 15, { kChoiceGone } },
+        { "Add to Index", 13, { kChoiceGone } }, { "Open", 5, {} },
+        { "Send to a Friend", 30, {} },
+    };
+    std::vector<::Site> homepage = InstallLayout::Default().homepage;
     homepage.erase(homepage.begin());
-    UiDriver ui;
-    ui.Menu().Choose(16);
-    InsideNextMenu removed([&] {
-        install.WriteCollection(kHomepage, homepage);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kHomepage, InstallLayout::Default().homepage);
+        Mode(L"Homepage");
         Send(1);
-    });
-    EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, 1);"));
-    EXPECT_TRUE(removed.Ran());
-    EXPECT_EQ(0u, ui.Pending());
-    const std::vector<::Site> after = install.ReadCollection(kHomepage);
-    ASSERT_EQ(2u, after.size());
-    EXPECT_EQ(homepage[0].headerTitle, after[0].headerTitle);
-    EXPECT_EQ(homepage[1].headerTitle, after[1].headerTitle);
+        ASSERT_EQ("3", Eval(L"external.GetCount()"));
+        // A location check would collect this page.
+        host.Main().SetLocation(std::string(kOtherResults) + "&c=" + std::to_string(c.command));
+        host.Main().ClearRecords();
+        UiDriver ui;
+        ui.Menu().Choose(c.command);
+        InsideNextMenu removed([&] {
+            install.WriteCollection(kHomepage, homepage);
+            Send(1);
+        });
+        EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, 1);"));
+        EXPECT_TRUE(removed.Ran());
+        EXPECT_EQ(0u, ui.Pending());
+        EXPECT_EQ(c.boxes, BoxTexts(ui));
+        EXPECT_EQ(Titles(homepage), Titles(install.ReadCollection(kHomepage)));
+        EXPECT_EQ(2u, install.ReadCollection(kNews).size());
+        EXPECT_TRUE(Navigated().empty());
+        EXPECT_EQ("1", ModeIs(L"Homepage"));
+    }
 }
 
 // Adding the page shown to the Homepage or the Index from another view:
@@ -264,31 +323,242 @@ TEST_F(Reentrancy, AddItemCommandsWithoutAnItemDoNothing)
     }
 }
 
+// Outlook is the default mail client and the installation has a mail
+// template: the mail of an item is built and then the missing mail module
+// is told, while an item that cannot be mailed is told otherwise. The main
+// browser's pages of another search bring one result.
+class ChosenView : public Reentrancy {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", "", "Microsoft Outlook"));
+        Reentrancy::SetUp();
+        ASSERT_TRUE(WriteFileBytes(install.File("tmail.html"), "$T"));
+        oneResult.reset(new HtmlDocument(
+            "<HTML><BODY><TABLE><TBODY><TR><TD><FONT face=arial size=-1>1.&nbsp;<A href=\"http://www.boats.example/\">"
+            "Blue Boat Hire</A></FONT><BR><FONT size=-1>Boats by the hour. <BR>http://www.boats.example/</FONT></TD>"
+            "</TR></TBODY></TABLE></BODY></HTML>"));
+    }
+    void TearDown() override
+    {
+        Reentrancy::TearDown();
+        EXPECT_TRUE(oneResult->AllReleased());
+    }
+
+    // The main browser goes to a result page of another search, which
+    // completes: the view becomes a new search view of one result.
+    void OtherResultsComplete(const std::string& url)
+    {
+        host.Main().SetDocument(oneResult->Document());
+        host.Main().SetLocation(url);
+        EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(url));
+    }
+
+    std::unique_ptr<HtmlDocument> oneResult;
+};
+
+// A command chosen from a menu of the bar page after a result page
+// completed inside the menu's loop, so that the search it brought is shown:
+// the command acts on the view it was chosen in and stores what that view
+// held; when that view is gone it does nothing, and says so when it would
+// have asked or stored. The engine menu's choice is the engine of the name
+// chosen, also when a patch had the completed page read the engines again
+// in another order.
+TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
+{
+    const InstallLayout layout = InstallLayout::Default();
+    const std::vector<::Site> savedSites = { layout.homepage[2], layout.categories[1].sites[0] };
+    const auto saveAsCopy = [](UiDriver& ui) { ui.Dialog("Save").SetText(IDC_SAVED_NAME, "copy").Press(IDOK); };
+    const auto addPage = [](const char* dialog) {
+        return [dialog](UiDriver& ui) { ui.Dialog(dialog).Press(IDOK); };
+    };
+    const std::string tamsel = "http://search.tamsel.example/search?q=red+car";
+    const struct {
+        const char* name;
+        const wchar_t* view;
+        const wchar_t* menu;  // the page's call that opens the menu
+        UINT command;
+        std::function<void(UiDriver&)> script;
+        std::vector<std::string> boxes;
+        const char* copiedFrom;  // what "copy.vlx" holds afterwards; nullptr: no such file
+        const char* grown;       // the file the command added a site to
+        bool savedKept;          // the saved search's file is still there
+        const char* savedCount;  // the items of the saved-search view afterwards
+        std::vector<std::string> navigations;
+        // The engines' menu the patch installed, which the completed page
+        // reads; none for no patch.
+        std::vector<std::string> patchedMenu;
+    } rows[] = {
+        { "Clear in the saved search", L"Load", L"external.ShowButtonMenu(2);", 4, nullptr, {}, nullptr, nullptr,
+          true, "0", {}, {} },
+        { "Clear in the search view it replaced", L"Search", L"external.ShowButtonMenu(1);", 4, nullptr, {},
+          nullptr, nullptr, true, nullptr, {}, {} },
+        { "Save in the saved search", L"Load", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kSaved, nullptr,
+          true, "2", {}, {} },
+        { "Save in the Homepage", L"Homepage", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kHomepage,
+          nullptr, true, nullptr, {}, {} },
+        { "Save in the Index", L"Index", L"external.ShowButtonMenu(1);", 6, saveAsCopy, {}, kNews, nullptr, true,
+          nullptr, {}, {} },
+        { "Save in the search view it replaced", L"Search", L"external.ShowButtonMenu(1);", 6, nullptr,
+          { kChoiceGone }, nullptr, nullptr, true, nullptr, {}, {} },
+        { "Add to Homepage Collection in the Homepage", L"Homepage", L"external.ShowButtonMenu(2);", 12,
+          addPage("Add to Homepage Collection"), {}, nullptr, kHomepage, true, nullptr, {}, {} },
+        { "Add to Index in the Index", L"Index", L"external.ShowButtonMenu(2);", 12, addPage("Add to Index"), {},
+          nullptr, kNews, true, nullptr, {}, {} },
+        { "Delete in the saved search", L"Load", L"external.ShowButtonMenu(2);", 18,
+          [](UiDriver& ui) { ui.AnswerBoxes({ IDYES }); }, { "Are you sure you want to delete this saved search?" },
+          nullptr, nullptr, false, "0", {}, {} },
+        // The mail of the item chosen ends with this box; one of the item
+        // at its place in the search shown could not be made at all.
+        { "Send to a Friend in the saved search", L"Load", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
+          { kNoMailModule }, nullptr, nullptr, true, "2", {}, {} },
+        { "Send to a Friend in the Homepage", L"Homepage", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
+          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, {} },
+        { "Send to a Friend in the Index", L"Index", L"external.ShowItemMenu(20, 30, 1);", 30, nullptr,
+          { kNoMailModule }, nullptr, nullptr, true, nullptr, {}, {} },
+        { "Tamsel in the search view", L"Search", L"external.ShowEngineMenu(0, 'red car');", 501, nullptr, {},
+          nullptr, nullptr, true, nullptr, { tamsel }, { "Orvik", "Pelton", "Tamsel" } },
+        // The menu lists the engines the row before read.
+        { "Tamsel in the search view, gone from the engines", L"Search", L"external.ShowEngineMenu(0, 'red car');",
+          502, nullptr, { kChoiceGone }, nullptr, nullptr, true, nullptr, {}, { "Orvik", "Pelton" } },
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        install.WriteCollection(kSaved, savedSites, "red cars");
+        DeleteFileA(install.File(kCopy).c_str());
+        if (std::wstring(row.view) == L"Load")
+            OpenSavedSearch();
+        else
+            Mode(row.view);
+        if (!row.patchedMenu.empty())
+            PatchEngines(layout.engines, row.patchedMenu);
+        const std::vector<::Site> copiedFrom =
+            row.copiedFrom ? install.ReadCollection(row.copiedFrom) : std::vector<::Site>();
+        const size_t homepageSites = install.ReadCollection(kHomepage).size();
+        const size_t newsSites = install.ReadCollection(kNews).size();
+        host.Main().ClearRecords();
+
+        UiDriver ui;
+        if (row.script)
+            row.script(ui);
+        ui.Menu().Choose(row.command);
+        const std::string completed = std::string(kOtherResults) + "&n=" + std::to_string(++n);
+        InsideNextMenu event([&] { OtherResultsComplete(completed); });
+        EXPECT_EQ("", Run(row.menu));
+        EXPECT_TRUE(event.Ran());
+        EXPECT_EQ(0u, ui.Pending());
+
+        // The view: the search that completed.
+        EXPECT_EQ("1", ModeIs(L"Search"));
+        EXPECT_EQ("\"blue boat\"", Eval(L"external.GetSearchTitle()"));
+        EXPECT_EQ("1", Eval(L"external.GetCount()"));
+        EXPECT_EQ(row.boxes, BoxTexts(ui));
+        EXPECT_EQ(row.navigations, Navigated());
+        // The files.
+        EXPECT_EQ(row.copiedFrom != nullptr, FileExists(install.File(kCopy)));
+        if (row.copiedFrom)
+            EXPECT_EQ(Titles(copiedFrom), Titles(install.ReadCollection(kCopy)));
+        EXPECT_EQ(homepageSites + (row.grown == kHomepage ? 1 : 0), install.ReadCollection(kHomepage).size());
+        EXPECT_EQ(newsSites + (row.grown == kNews ? 1 : 0), install.ReadCollection(kNews).size());
+        EXPECT_EQ(row.savedKept, FileExists(install.File(kSaved)));
+        // The view it was chosen in.
+        if (row.savedCount) {
+            Mode(L"Load");
+            EXPECT_EQ(row.savedCount, Eval(L"external.GetCount()"));
+        }
+    }
+}
+
+// A command that comes while a command chosen from a menu runs (here from
+// the Save dialog's loop, as the page's Clear button sends it) acts on the
+// view shown then, not on the menu's: the search view is cleared, and the
+// Homepage the menu was chosen in is saved.
+TEST_F(Reentrancy, ACommandComingWhileAMenuCommandRunsTakesTheViewShown)
+{
+    Mode(L"Homepage");
+    const std::vector<::Site> homepage = install.ReadCollection(kHomepage);
+    UiDriver ui;
+    ui.Menu().Choose(6);
+    ui.Dialog("Save")
+        .Do([&](HWND) {
+            Mode(L"Search");
+            Send(4);
+        })
+        .SetText(IDC_SAVED_NAME, "copy")
+        .Press(IDOK);
+    EXPECT_EQ("", Run(L"external.ShowButtonMenu(1);"));
+    EXPECT_EQ(0u, ui.Pending());
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ("1", ModeIs(L"Search"));
+    EXPECT_EQ("0", Eval(L"external.GetCount()"));
+    EXPECT_EQ(Titles(homepage), Titles(install.ReadCollection(kCopy)));
+}
+
+// The engine menu's query goes with the engine chosen from that menu only:
+// an engine command that comes from elsewhere while the menu is up selects
+// its engine and searches nothing, and the menu's choice still searches the
+// menu's query.
+TEST_F(Reentrancy, EngineMenuQueryStaysWithItsMenu)
+{
+    UiDriver ui;
+    ui.Menu().Choose(501);
+    std::string engineMeanwhile;
+    InsideNextMenu meanwhile([&] {
+        Send(502);
+        engineMeanwhile = Eval(L"external.GetEngineName()");
+    });
+    EXPECT_EQ("", Run(L"external.ShowEngineMenu(0, 'red car');"));
+    EXPECT_TRUE(meanwhile.Ran());
+    EXPECT_EQ(0u, ui.PendingMenus());
+    EXPECT_EQ("\"Orvik\"", engineMeanwhile);
+    EXPECT_EQ(std::vector<std::string>{ "http://search.tamsel.example/search?q=red+car" }, Navigated());
+    EXPECT_EQ("\"Tamsel\"", Eval(L"external.GetEngineName()"));
+}
+
 }  // namespace
 
-// A result page completes while the deletion of the saved search shown is
-// being confirmed: Yes answered a question about the saved search, so the
-// search view now shown is not cleared, and the saved search is left for
-// the user to delete again.
+// The saved search shown changes while its deletion is being confirmed.
+// Yes answered a question about that saved search: when a result page
+// completed meanwhile, the saved search goes and the search view now shown
+// is not cleared; when the saved search was cleared meanwhile (the page's
+// Clear button), nothing is deleted and the user is told.
 TEST_F(Reentrancy, SavedSearchDeletionConfirmedAfterTheViewChanged)
 {
-    const char kSaved[] = "db\\save\\red cars.vlx";
-    install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
-    {
+    const struct {
+        const char* name;
+        int meanwhileCommand;  // 0: a result page completes instead
+        std::vector<std::string> boxes;
+        bool fileKept;
+        const wchar_t* modeAfter;
+        const char* countAfter;
+    } cases[] = {
+        { "a result page completes", 0, { "Are you sure you want to delete this saved search?" }, false, L"Search",
+          "3" },
+        { "the saved search cleared", 4, { "Are you sure you want to delete this saved search?", kChoiceGone }, true,
+          L"Load", "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
+        OpenSavedSearch();
+        ASSERT_EQ("1", ModeIs(L"Load"));
+
         UiDriver ui;
-        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
-        Send(7);
+        ui.AnswerBoxes({ IDYES });
+        ui.WhileNextBoxIsUp([&] {
+            if (c.meanwhileCommand)
+                Send(c.meanwhileCommand);
+            else
+                ResultPageCompletes();
+        });
+        Send(18);
+
+        EXPECT_EQ(c.boxes, BoxTexts(ui));
+        EXPECT_EQ(c.fileKept, FileExists(install.File(kSaved)));
+        EXPECT_EQ("1", ModeIs(c.modeAfter));
+        EXPECT_EQ(c.countAfter, Eval(L"external.GetCount()"));
+        EXPECT_EQ("", Run(L"external.SetMode('Load');"));
+        EXPECT_EQ("0", Eval(L"external.GetCount()"));
     }
-    ASSERT_EQ("1", ModeIs(L"Load"));
-
-    UiDriver ui;
-    ui.AnswerBoxes({ IDYES });
-    ui.WhileNextBoxIsUp([&] { ResultPageCompletes(); });
-    Send(18);
-
-    ASSERT_EQ(1u, ui.Boxes().size());
-    EXPECT_EQ("Are you sure you want to delete this saved search?", ui.Boxes()[0].text);
-    EXPECT_EQ("1", ModeIs(L"Search"));
-    EXPECT_EQ("3", Eval(L"external.GetCount()"));
-    EXPECT_TRUE(FileExists(install.File(kSaved)));
 }

@@ -157,7 +157,7 @@ TEST_F(Editing, SavedSearchIsSavedAndOpened)
     ShowSearch(manager);
     ui.Dialog("Save").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
 
-    manager.SaveCurrent(nullptr);
+    manager.Save(CCollectionManager::kSearch, nullptr);
 
     EXPECT_EQ(CCollectionManager::kSearch, manager.GetMode());
     std::vector<Site> saved = install.ReadCollection("db\\save\\red cars.vlx");
@@ -179,10 +179,10 @@ TEST_F(Editing, SavedSearchIsSavedAndOpened)
 
     // Deleting the saved search shown removes its file; the view keeps it
     // until it is cleared.
-    manager.DeleteLoadedFile();
+    manager.DeleteLoadedFile(CCollectionManager::kLoad);
     EXPECT_FALSE(FileExists(install.File("db\\save\\red cars.vlx")));
     EXPECT_EQ(loaded, manager.GetCurrentCollection());
-    EXPECT_EQ(1, manager.ClearCurrent());
+    EXPECT_EQ(1, manager.Clear(CCollectionManager::kLoad));
     EXPECT_EQ(nullptr, manager.GetCollection(CCollectionManager::kLoad));
 }
 
@@ -243,7 +243,7 @@ TEST_F(Editing, NothingToSaveOpensNoDialog)
             ASSERT_NE(nullptr, manager.GetCurrentCollection());
         }
         ui.ClearBoxes();
-        manager.SaveCurrent(nullptr);
+        manager.Save(mode, nullptr);
         EXPECT_EQ((std::vector<std::string>{ "Save: No Data To Save." }), BoxTexts());
     }
 }
@@ -614,7 +614,7 @@ TEST_F(Editing, FailedWritesAreToldAndLeaveTheFilesWhole)
         default:
             ui.Dialog("Save").SetText(IDC_SAVED_NAME, "mine").Press(IDOK);
             ui.AnswerBoxes({ IDYES });  // overwrite
-            manager.SaveCurrent(nullptr);
+            manager.Save(manager.GetMode(), nullptr);
             result = 1;
             break;
         }

@@ -15,6 +15,8 @@
 #include "html/HtmlSelection.h"
 #include "kit/UniqueHandle.h"
 #include "plugin/PluginLoader.h"
+#include "res/DialogIds.h"
+#include "ui/UiDriver.h"
 
 namespace {
 
@@ -142,6 +144,89 @@ TEST_F(View, MenusListEnginesAndCategoriesWithTheShownOneChecked)
     EXPECT_EQ((std::vector<std::string>{ "News 700", "Sports 702 checked" }), MenuEntries(categories.Get()));
 }
 
+// An engine chosen from a menu is found again by its name once the engines
+// were read again in another order.
+TEST_F(View, MenuEngineFoundByName)
+{
+    install.WriteMenuEngines({ "Orvik", "Pelton", "Tamsel" });
+    CCollectionManager manager;
+    const struct {
+        const char* name;
+        int found;
+    } cases[] = {
+        { "Orvik", 0 }, { "Pelton", 1 }, { "Tamsel", 2 }, { "pelton", -1 }, { "Zeb", -1 }, { "", -1 }, { nullptr, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Text(c.name));
+        EXPECT_EQ(c.found, manager.FindMenuEngine(c.name));
+    }
+}
+
+// A view a command was chosen in stays held until another takes its place:
+// a new search or new links, a move in the history, the view cleared,
+// another saved search opened, another category shown. Another view shown,
+// the Homepage read again or the same result page again keep it.
+TEST_F(View, ChosenViewHeldUntilReplaced)
+{
+    install.WriteCollection("db\\save\\red cars.vlx", InstallLayout::Default().homepage, "red cars");
+    const auto openSaved = [](CCollectionManager& m) {
+        UiDriver ui;
+        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
+        EXPECT_EQ(1, m.OpenSavedSearch(nullptr));
+    };
+    const struct {
+        const char* name;
+        int kind;
+        std::function<void(CCollectionManager&)> meanwhile;
+        int held;
+    } cases[] = {
+        { "search, nothing meanwhile", 1, nullptr, 1 },
+        { "search, another view shown", 1, [](CCollectionManager& m) { m.SetModeHomepage(); }, 1 },
+        { "search, the same page again", 1,
+          [this](CCollectionManager& m) { Search(m, kGeneric, ScriptedPage("generic", "second")); }, 1 },
+        { "search, a new search", 1,
+          [this](CCollectionManager& m) { Search(m, kThree, ScriptedPage("three", "third")); }, 0 },
+        { "search, back in the history", 1, [](CCollectionManager& m) { m.GoBack(); }, 0 },
+        { "search, cleared", 1, [](CCollectionManager& m) { m.Clear(CCollectionManager::kSearch); }, 0 },
+        { "links, new links", 0, [this](CCollectionManager& m) { CollectLinks(m, "http://www.fourth.example/"); },
+          0 },
+        { "links, a search shown", 0,
+          [this](CCollectionManager& m) { Search(m, kThree, ScriptedPage("three", "third")); }, 1 },
+        { "Homepage, read again", 3, [](CCollectionManager& m) { m.ReloadIndexAndHomepage(); }, 1 },
+        { "Index, another category", 2, [](CCollectionManager& m) { m.SelectCategory(1); }, 0 },
+        { "Index, the same category again", 2, [](CCollectionManager& m) { m.SelectCategory(0); }, 1 },
+        { "saved search, a search shown", 4,
+          [this](CCollectionManager& m) { Search(m, kThree, ScriptedPage("three", "third")); }, 1 },
+        { "saved search, opened again", 4, openSaved, 0 },
+        { "saved search, cleared", 4, [](CCollectionManager& m) { m.Clear(CCollectionManager::kLoad); }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCollectionManager manager;
+        FillHistories(manager);
+        openSaved(manager);
+        manager.SetMode(c.kind);
+        const CCollectionManager::ViewChoice choice = manager.ChooseView();
+        EXPECT_EQ(c.kind, choice.kind);
+        if (c.meanwhile)
+            c.meanwhile(manager);
+        EXPECT_EQ(c.held, manager.IsViewHeld(choice));
+    }
+    // A search or saved search made where the one chosen was let go is
+    // another: the choice of one made from another page or file is not
+    // held by the one at that address now.
+    for (int kind : { 1, 4 }) {
+        SCOPED_TRACE(ModeName(kind));
+        CCollectionManager manager;
+        FillHistories(manager);
+        openSaved(manager);
+        manager.SetMode(kind);
+        CCollectionManager::ViewChoice elsewhere = manager.ChooseView();
+        elsewhere.mark = "http://find.scripted.test/three?q=first";
+        EXPECT_EQ(0, manager.IsViewHeld(elsewhere));
+    }
+}
+
 TEST_F(View, ModePredicatesAndTheCollectionShown)
 {
     CCollectionManager manager;
@@ -215,20 +300,26 @@ TEST_F(View, SearchViewTextsOnlyInTheSearchMode)
     EXPECT_EQ("from the page", Text(manager.GetSearchTitle()));
 }
 
-TEST_F(View, ClearCurrentByMode)
+// A view is cleared whichever view shows (a command chosen in one may come
+// when another shows); the search title goes with the search view and with
+// the view shown, never with another view cleared.
+TEST_F(View, ClearByKind)
 {
     const struct {
-        int mode;
+        int kind;
+        int shown;
         int result;
         bool linksKept;
         bool searchKept;
         const char* title;  // in the search view afterwards
     } cases[] = {
-        { 0, 1, false, true, "" },  { 1, 1, true, false, "(null)" }, { 2, 0, true, true, "old" },
-        { 3, 0, true, true, "old" }, { 4, 1, true, true, "" },        { 7, 0, true, true, "old" },
+        { 0, 0, 1, false, true, "" },  { 1, 1, 1, true, false, "(null)" }, { 2, 2, 0, true, true, "old" },
+        { 3, 3, 0, true, true, "old" }, { 4, 4, 1, true, true, "" },        { 7, 7, 0, true, true, "old" },
+        { 0, 1, 1, false, true, "old" }, { 1, 3, 1, true, false, "(null)" }, { 4, 1, 1, true, true, "old" },
+        { 3, 1, 0, true, true, "old" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(ModeName(c.mode));
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", " + ModeName(c.shown));
         CCollectionManager manager;
         FillHistories(manager);
         CParseCollection* links = manager.GetCollection(0);
@@ -236,10 +327,11 @@ TEST_F(View, ClearCurrentByMode)
         CParseCollection* index = manager.GetCollection(2);
         CParseCollection* homepage = manager.GetCollection(3);
         manager.SetSearchTitle("old");
-        manager.SetMode(c.mode);
+        manager.SetMode(c.shown);
 
-        EXPECT_EQ(c.result, manager.ClearCurrent());
+        EXPECT_EQ(c.result, manager.Clear(c.kind));
 
+        EXPECT_EQ(c.shown, manager.GetMode());
         EXPECT_EQ(c.linksKept ? links : nullptr, manager.GetCollection(0));
         EXPECT_EQ(c.searchKept ? search : nullptr, manager.GetCollection(1));
         EXPECT_EQ(index, manager.GetCollection(2));
@@ -257,7 +349,7 @@ TEST_F(View, ClearedHistoryGoesBackToTheEntryShown)
     FillHistories(manager);
     CParseCollection* second = manager.GetCollection(CCollectionManager::kSearch);
     manager.SetModeSearch();
-    ASSERT_EQ(1, manager.ClearCurrent());
+    ASSERT_EQ(1, manager.Clear(CCollectionManager::kSearch));
     EXPECT_EQ(1, manager.CanGoBack());
     EXPECT_EQ(0, manager.CanGoForward());
     EXPECT_EQ(1, manager.GoBack());

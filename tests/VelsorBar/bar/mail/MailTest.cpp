@@ -8,6 +8,7 @@
 
 #include <windows.h>
 #include <mapi.h>
+#include <string.h>
 
 #include <algorithm>
 #include <memory>
@@ -32,6 +33,9 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// The view the mails take their items from.
+const int kHomepage = CCollectionManager::kHomepage;
 
 const char kCannotSend[] = "Velsor is unable to send mail using your default mail client.";
 const char kFriendSubject[] = "Velsor - I found it!";
@@ -230,7 +234,7 @@ TEST_F(Mail, PlaceholdersTakeTheItemsTexts)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);
         WriteTemplate(row.source);
-        EXPECT_EQ(1, manager.BuildMailPage(1));
+        EXPECT_EQ(1, manager.BuildMailPage(kHomepage, 1));
         EXPECT_EQ(row.expected, Page());
     }
 }
@@ -242,7 +246,7 @@ TEST_F(Mail, MarkupInPageTextsArrivesEscaped)
           "Fish & Chips <b>\"Best\"</b>", "Fish", "7." } });
     CCollectionManager& manager = Manager(kOtherClient);
     WriteTemplate("<a href=\"$u\">$T</a>");
-    ASSERT_EQ(1, manager.BuildMailPage(0));
+    ASSERT_EQ(1, manager.BuildMailPage(kHomepage, 0));
     EXPECT_EQ("<a href=\"http://www.fish.example/?a=1&amp;b=&quot;2&quot;\">"
               "7. Fish &amp; Chips &lt;b&gt;&quot;Best&quot;&lt;/b&gt;</a>",
               Page());
@@ -270,8 +274,33 @@ TEST_F(Mail, TitlesStayTextWhateverTheyHold)
                                                         row.title, "Cafe", "4." } });
         CCollectionManager& manager = Manager(kOtherClient);
         WriteTemplate(row.source);
-        ASSERT_EQ(1, manager.BuildMailPage(0));
+        ASSERT_EQ(1, manager.BuildMailPage(kHomepage, 0));
         EXPECT_EQ(row.expected, Page());
+    }
+}
+
+// The page takes the item of the collection asked for, whichever view is
+// shown: a mail chosen in one view may be sent when another shows.
+TEST_F(Mail, ThePageTakesTheItemOfTheCollectionAskedFor)
+{
+    CCollectionManager& manager = Manager(kOtherClient);
+    WriteTemplate("$T");
+    const struct {
+        const char* name;
+        int shown;
+        int kind;
+        const char* title;
+    } rows[] = {
+        { "Homepage, the Index shown", CCollectionManager::kIndex, kHomepage, "Recipes" },
+        { "Index, the Homepage shown", kHomepage, CCollectionManager::kIndex, "Weekly Review" },
+        { "Homepage, no view shown", CCollectionManager::kSearch, kHomepage, "Recipes" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        manager.SetMode(row.shown);
+        ASSERT_EQ(1, manager.BuildMailPage(row.kind, 1));
+        const std::string page = Page();
+        EXPECT_EQ(page.size() - strlen(row.title), page.find(row.title)) << page;
     }
 }
 
@@ -293,7 +322,7 @@ TEST_F(Mail, TheShippedTemplateDeclaresItsCodePage)
 TEST_F(Mail, TheShippedTemplateShowsThumbnailTitleAndAddress)
 {
     CCollectionManager& manager = Manager(kOtherClient);
-    ASSERT_EQ(1, manager.BuildMailPage(0));
+    ASSERT_EQ(1, manager.BuildMailPage(kHomepage, 0));
     CString title, image, redirect;
     manager.GetCurrentCollection()->GetTitleStr(0, title, 0);
     manager.GetCurrentCollection()->GetMailImageStr(0, image);
@@ -326,7 +355,7 @@ TEST_F(Mail, APageThatCannotBeBuiltLeavesThePreviousPageAndSendsNothing)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(client) + ": " + row.name);
             CCollectionManager& manager = Manager(client);
-            ASSERT_EQ(1, manager.BuildMailPage(0));
+            ASSERT_EQ(1, manager.BuildMailPage(kHomepage, 0));
             const std::string previous = Page();
             if (!row.collection)
                 manager.SetModeSearch();
@@ -334,8 +363,8 @@ TEST_F(Mail, APageThatCannotBeBuiltLeavesThePreviousPageAndSendsNothing)
                 DeleteFileA(install.File("tmail.html").c_str());
             catcher.Clear();
 
-            EXPECT_EQ(0, manager.BuildMailPage(row.item));
-            EXPECT_EQ(1, manager.SendItemByMail(row.item, ""));
+            EXPECT_EQ(0, manager.BuildMailPage(manager.GetMode(), row.item));
+            EXPECT_EQ(1, manager.SendItemByMail(manager.GetMode(), row.item, ""));
 
             EXPECT_EQ(previous, Page());
             EXPECT_FALSE(FileExists(install.File("mail.html.new")));
@@ -379,12 +408,12 @@ TEST_F(Mail, ItemsGoByTheDefaultMailClient)
         catcher.Clear();
         CCollectionManager& manager = Manager(row.client);
 
-        EXPECT_EQ(row.result, manager.SendItemByMail(1, "unused"));
+        EXPECT_EQ(row.result, manager.SendItemByMail(kHomepage, 1, "unused"));
 
         EXPECT_EQ(row.automation, m_automation->Calls());
         // The page the item makes, built again for comparison.
         ASSERT_TRUE(MailThreadsEnded());
-        ASSERT_EQ(1, manager.BuildMailPage(1));
+        ASSERT_EQ(1, manager.BuildMailPage(kHomepage, 1));
         const std::string page = Page();
         for (const RecordEntry& call : m_automation->Invokes()) {
             if (call.Get("member") == "Subject") {
@@ -438,7 +467,7 @@ TEST_F(Mail, AFailedSendIsReportedFromTheMailThread)
         SCOPED_TRACE(row.name);
         Script("", "", MAPI_USER_ABORT);
         CCollectionManager& manager = Manager(kOtherClient);
-        EXPECT_EQ(1, row.friendMail ? manager.StartTellAFriend() : manager.SendItemByMail(0, ""));
+        EXPECT_EQ(1, row.friendMail ? manager.StartTellAFriend() : manager.SendItemByMail(kHomepage, 0, ""));
         HWND owner = nullptr;
         EXPECT_EQ(kCannotSend, AnswerThreadBox(&owner));
         EXPECT_EQ(m_owner, owner);
@@ -477,7 +506,7 @@ TEST_F(Mail, AMissingOrIncompleteMailModule)
                                   install.File("Postrel.dll").c_str(), FALSE));
         }
         CCollectionManager& manager = Manager(row.client);
-        EXPECT_EQ(row.result, row.friendMail ? manager.StartTellAFriend() : manager.SendItemByMail(0, ""));
+        EXPECT_EQ(row.result, row.friendMail ? manager.StartTellAFriend() : manager.SendItemByMail(kHomepage, 0, ""));
         if (row.reported) {
             EXPECT_EQ(kCannotSend, AnswerThreadBox());
         }
@@ -501,7 +530,7 @@ TEST_F(Mail, NoMailModuleIsLoadedWithoutAnInstallationFolder)
     for (const char* client : clients) {
         SCOPED_TRACE(client);
         Script();
-        Manager(client).SendItemByMail(0, "");
+        Manager(client).SendItemByMail(kHomepage, 0, "");
         Manager(client).StartTellAFriend();
         EXPECT_TRUE(MailThreadsEnded());
         EXPECT_FALSE(LibraryLoaded(install.File("Postrel.dll")));
@@ -516,9 +545,9 @@ TEST_F(Mail, NoMailModuleIsLoadedWithoutAnInstallationFolder)
 TEST_F(Mail, AMailThreadHoldsTheModuleUntilItEnds)
 {
     Script("", "", SUCCESS_SUCCESS, true);
-    ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
+    ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(kHomepage, 0));
     const std::string page = Page();
-    EXPECT_EQ(1, m_manager->SendItemByMail(0, ""));
+    EXPECT_EQ(1, m_manager->SendItemByMail(kHomepage, 0, ""));
     ExpectPageMail(WaitForMapiSend(), page);
     m_manager.reset();
     EXPECT_EQ(m_threadsBefore + 1, ServerObjectCount.Value());
@@ -543,8 +572,8 @@ TEST_F(Mail, EachMailKeepsAPageOfItsOwnUntilItIsDone)
     second->SetOwnerWindow(m_owner);
     second->SetModeHomepage();
 
-    ASSERT_EQ(1, first.SendItemByMail(0, ""));
-    ASSERT_EQ(1, second->SendItemByMail(1, ""));
+    ASSERT_EQ(1, first.SendItemByMail(kHomepage, 0, ""));
+    ASSERT_EQ(1, second->SendItemByMail(kHomepage, 1, ""));
     ASSERT_TRUE(WaitForRecordEntries(m_mapi->RecordPath(), "MAPISendMail", 2, kWait))
         << ::testing::PrintToString(m_mapi->Calls()) << " boxes " << catcher.Count();
     second.reset();

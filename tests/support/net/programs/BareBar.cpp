@@ -69,9 +69,9 @@ int main(int argc, char** argv)
         ui.Dialog("Organize Index").Press(IDC_INDEX_CREATE).Press(IDOK);
         ui.Dialog("Create New Category").SetText(IDC_CATEGORY_NAME, "Cars").Press(IDOK);
         first.OrganizeIndex(nullptr);
-        if (first.BuildMailPage(0) != 0)
+        if (first.BuildMailPage(CCollectionManager::kHomepage, 0) != 0)
             result |= 4;
-        second.SendItemByMail(0, "");
+        second.SendItemByMail(CCollectionManager::kHomepage, 0, "");
     }
     int notices = 0;
     for (const CaughtBox& box : ui.Boxes())
