@@ -84,14 +84,12 @@ int CHttpConnection::Send()
     if (!HasRequest() || TimeIsUp())
         return 0;
     ApplyWaitLimits(m_hRequest.Get());
-    // A send that nothing could end (headers coming a byte at a time) may
-    // return long after the deadline: its answer is then too late.
-    return HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0) && !TimeIsUp() ? 1 : 0;
+    return HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0) ? 1 : 0;
 }
 
 int CHttpConnection::ReadReply(char** reply)
 {
-    if (!reply || !HasRequest())
+    if (!reply || !CanRead())
         return -1;
     *reply = NULL;
     char headers[kHeaderBufferSize];
@@ -109,7 +107,7 @@ int CHttpConnection::ReadReply(char** reply)
 
 int CHttpConnection::ReadBody(char** body)
 {
-    if (!body || !HasRequest())
+    if (!body || !CanRead())
         return -1;
     *body = NULL;
     DWORD length = 0;
@@ -129,7 +127,7 @@ int CHttpConnection::ReadBody(char** body)
 
 int CHttpConnection::DownloadToFile(const char* path, HWND progress)
 {
-    if (!path || !HasRequest())
+    if (!path || !CanRead())
         return -1;
     CString partPath;
     partPath.Format("%s.part", path);
@@ -187,6 +185,13 @@ bool CHttpConnection::TimeIsUp() const
 bool CHttpConnection::HasRequest() const
 {
     return m_hConnection && m_hRequest;
+}
+
+// A send that nothing could end (headers coming a byte at a time) may
+// return long after the deadline: its answer is then too late to read.
+bool CHttpConnection::CanRead() const
+{
+    return HasRequest() && !TimeIsUp();
 }
 
 bool CHttpConnection::QueryNumber(DWORD query, DWORD* value) const

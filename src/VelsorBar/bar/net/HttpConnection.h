@@ -59,6 +59,8 @@ private:
     void ApplyWaitLimits(HINTERNET handle) const;
     bool TimeIsUp() const;
     bool HasRequest() const;
+    // A request whose answer may be read: sent, and its deadline not past.
+    bool CanRead() const;
     // A numeric response header; false when it is absent or not a number.
     bool QueryNumber(DWORD query, DWORD* value) const;
     // Reads exactly length bytes: false on a failed read or an early end.
