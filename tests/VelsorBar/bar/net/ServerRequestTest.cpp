@@ -506,6 +506,7 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
     };
     struct Row {
         std::string name;
+        bool download;
         std::unique_ptr<LoopbackServer> server;
         std::unique_ptr<CompletionClock> clock;
         WorkerJob* job;
@@ -517,7 +518,7 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
     const LONG baseline = ServerObjectCount.Value();
     for (const auto& c : cases) {
         for (bool download : { false, true }) {
-            Row row = { std::string(c.name) + (download ? ", download" : ", check"),
+            Row row = { std::string(c.name) + (download ? ", download" : ", check"), download,
                         std::unique_ptr<LoopbackServer>(new LoopbackServer),
                         std::unique_ptr<CompletionClock>(new CompletionClock), nullptr, 0 };
             row.server->Script(c.reply);
@@ -543,7 +544,9 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(row.clock->answered);
-        EXPECT_EQ(-1, row.clock->status);
+        // A download whose send ended at its deadline may say so (-5) if its
+        // thread is first to report.
+        EXPECT_TRUE(row.clock->status == -1 || (row.download && row.clock->status == -5)) << row.clock->status;
         EXPECT_LT(row.clock->answeredAt - row.started, kTotalMs + kMarginMs);
         WorkerJob::Dispose(row.job);
     }
