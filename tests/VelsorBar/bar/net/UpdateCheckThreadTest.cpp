@@ -221,6 +221,7 @@ TEST_F(UpdateCheckThreadTest, OneDeadlineForBothServers)
     LoopbackServer backup;
     backup.Script(ScriptedReply::Body("Velsor_id: 0\n"));
     settings->m_nBackupServerPort = backup.Port();
+    const LONG baseline = ServerObjectCount.Value();
     CommandWindow owner;
     CUpdateCheckThread* job = new CUpdateCheckThread(owner.Window(), kClient, 0, 255);
     const DWORD start = GetTickCount();
@@ -229,9 +230,11 @@ TEST_F(UpdateCheckThreadTest, OneDeadlineForBothServers)
     ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
     EXPECT_GT(kTotalMs + kMarginMs, GetTickCount() - start);
     EXPECT_EQ(-1, static_cast<int>(msg.lParam));
+    // Nor afterwards, from the thread left to itself.
+    WorkerJob::Dispose(job);
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
     EXPECT_EQ(1u, server.Requests().size());
     EXPECT_EQ(0u, backup.Requests().size());
-    WorkerJob::Dispose(job);
 }
 
 // A job whose deletion the test can see.
