@@ -458,7 +458,8 @@ TEST_F(ServerRequestTest, DownloadsCutOffByTheirProcessLeaveOnePartialFile)
     for (int cut = 1; cut <= 2; ++cut) {
         SCOPED_TRACE("download cut off " + std::to_string(cut));
         ChildProcess child;
-        ASSERT_TRUE(child.Start(self, "--gtest_filter=ServerRequestTest.DownloadsCutOffByTheirProcessLeaveOnePartialFile",
+        ASSERT_TRUE(child.Start(self,
+                                "--gtest_filter=ServerRequestTest.DownloadsCutOffByTheirProcessLeaveOnePartialFile",
                                 { { kTarget, target }, { kPort, std::to_string(server.Port()) } }));
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -518,16 +519,20 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
     const LONG baseline = ServerObjectCount.Value();
     for (const auto& c : cases) {
         for (bool download : { false, true }) {
-            Row row = { std::string(c.name) + (download ? ", download" : ", check"), download,
+            Row row = { std::string(c.name) + (download ? ", download" : ", check"),
+                        download,
                         std::unique_ptr<LoopbackServer>(new LoopbackServer),
-                        std::unique_ptr<CompletionClock>(new CompletionClock), nullptr, 0 };
+                        std::unique_ptr<CompletionClock>(new CompletionClock),
+                        nullptr,
+                        0 };
             row.server->Script(c.reply);
             settings->m_ServerHost = row.server->Host();
             settings->m_nServerPort = row.server->Port();
             const std::string updater = downloads.File(std::to_string(rows.size()) + ".exe");
             settings->m_UpdaterPath = updater.c_str();
             if (download)
-                row.job = new CPatchDownloadThread(row.clock->Window(), kClient, row.server->Host(), row.server->Port());
+                row.job =
+                    new CPatchDownloadThread(row.clock->Window(), kClient, row.server->Host(), row.server->Port());
             else
                 row.job = new CUpdateCheckThread(row.clock->Window(), kClient, 1, 255);
             row.started = GetTickCount();
