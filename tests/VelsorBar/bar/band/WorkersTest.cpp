@@ -57,6 +57,15 @@ protected:
             return false;
         }));
     }
+
+    // An automatic check that leaves patch 1002 pending: the new version it
+    // names was announced today already.
+    void PatchPending()
+    {
+        Arrange("LastVersion", "2.09");
+        Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
+        Check("Vvid: 2.09@1002", false);
+    }
 };
 
 TEST_F(Workers, SitedBarChecksForUpdates)
@@ -139,9 +148,7 @@ TEST_F(Workers, PendingPatchStartsWithTheNextPage)
 {
     UpdatesMutexTurn turn;
     ASSERT_TRUE(turn.Ok());
-    Arrange("LastVersion", "2.09");
-    Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-    Check("Vvid: 2.09@1002", false);
+    PatchPending();
     const size_t requests = server.Requests().size();
     UiDriver ui;
     ui.Dialog("Velsor Engines update").Press(IDCANCEL);
@@ -162,9 +169,7 @@ TEST_F(Workers, PageCompletedDuringTheEnginesUpdatePrompt)
     const std::string other = "http://search.pelton.example/pelton/query?p=blue+boat&b=10";
     UpdatesMutexTurn turn;
     ASSERT_TRUE(turn.Ok());
-    Arrange("LastVersion", "2.09");
-    Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-    Check("Vvid: 2.09@1002", false);
+    PatchPending();
     results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
     host.Main().SetDocument(results->Document());
     host.Main().SetLocation(kPeltonPage);
@@ -195,9 +200,7 @@ TEST_F(Workers, BarClosedWhileThePatchDownloads)
 {
     UpdatesMutexTurn turn;
     ASSERT_TRUE(turn.Ok());
-    Arrange("LastVersion", "2.09");
-    Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-    Check("Vvid: 2.09@1002", false);
+    PatchPending();
     KernelHandle gate(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     server.Script(ScriptedReply::Body(std::string(6000, 'x')).HeldBy(gate.Get()));
     const size_t requests = server.Requests().size();
@@ -250,9 +253,7 @@ TEST_F(Workers, PendingPatchForgotten)
         SCOPED_TRACE(c.name);
         UpdatesMutexTurn turn;
         ASSERT_TRUE(turn.Ok());
-        Arrange("LastVersion", "2.09");
-        Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-        Check("Vvid: 2.09@1002", false);
+        PatchPending();
         Arrange("LastVersion", "2.08");
         catcher.Clear();
         catcher.QueueButtons({ IDNO });

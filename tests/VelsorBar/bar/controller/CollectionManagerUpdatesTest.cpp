@@ -23,6 +23,7 @@
 #include "record/RecordFile.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
+#include "threads/MessageLog.h"
 #include "threads/ThreadWindow.h"
 #include "kit/UniqueHandle.h"
 
@@ -496,6 +497,15 @@ protected:
 
     std::vector<RecordEntry> Runs() { return EntriesOf(ReadRecord(record.File("updater.txt")), "run"); }
 
+    // The installation's engine file back in the folder, as before a patch,
+    // for the next round.
+    void PutEnginesBack()
+    {
+        std::string engines;
+        ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &engines));
+        ASSERT_TRUE(WriteFileBytes(folder + "engines.cfg", engines));
+    }
+
     bool Knows(CCollectionManager& manager, const char* url)
     {
         int index = -1;
@@ -554,10 +564,7 @@ TEST_F(PatchCycleTest, PromptAnsweredDownloadRunAndEnginesReloaded)
 
         manager.ReloadEnginesAfterPatch();
         EXPECT_TRUE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
-        // Put the engine file back for the next round.
-        std::string engines;
-        ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &engines));
-        ASSERT_TRUE(WriteFileBytes(folder + "engines.cfg", engines));
+        PutEnginesBack();
     }
 }
 
@@ -732,10 +739,7 @@ TEST_F(PatchCycleTest, UpdaterThatEndedSetsPatchWhateverItsExitCode)
         EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
         manager.ReloadEnginesAfterPatch();
         EXPECT_TRUE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
-        // Put the engine file back for the next round.
-        std::string engines;
-        ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &engines));
-        ASSERT_TRUE(WriteFileBytes(folder + "engines.cfg", engines));
+        PutEnginesBack();
     }
 }
 
@@ -921,57 +925,25 @@ TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
 
 namespace {
 
-// A window of the test's thread that notes how long each message posted to
-// it waited to be handled: a thread goes on handling posted messages only
-// when it goes on pumping, not from a wait of its own.
-class PostedProbe {
-public:
-    PostedProbe()
-    {
-        static ATOM cls = Register();
-        m_window = CreateWindowExA(0, MAKEINTATOM(cls), "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
-        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~PostedProbe() { DestroyWindow(m_window); }
-    PostedProbe(const PostedProbe&) = delete;
-    PostedProbe& operator=(const PostedProbe&) = delete;
+// Once the server has the patch request, posts a message to a window every
+// 100 ms, five times, each carrying the tick it was posted at. A thread
+// handles posted messages only while it goes on pumping, not from a wait of
+// its own.
+struct PostingProbe {
+    const LoopbackServer* server;
+    HWND window;
 
-    // Once the server has the patch request, posts a message every 100 ms,
-    // five times, each carrying the tick it was posted at.
     static DWORD WINAPI Post(LPVOID self)
     {
-        PostedProbe* probe = static_cast<PostedProbe*>(self);
+        PostingProbe* probe = static_cast<PostingProbe*>(self);
         if (!probe->server->WaitForRequests(2, kPatienceMs))
             return 0;
         for (int i = 0; i < 5; ++i) {
-            PostMessageA(probe->m_window, WM_APP, 0, static_cast<LPARAM>(GetTickCount()));
+            PostMessageA(probe->window, WM_APP, 0, static_cast<LPARAM>(GetTickCount()));
             Sleep(100);
         }
         return 0;
     }
-
-    const LoopbackServer* server = nullptr;
-    std::vector<DWORD> waitedMs;
-
-private:
-    static ATOM Register()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "VelsorPostedProbe";
-        return RegisterClassA(&wc);
-    }
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<PostedProbe*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (self && message == WM_APP) {
-            self->waitedMs.push_back(GetTickCount() - static_cast<DWORD>(lParam));
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-
-    HWND m_window;
 };
 
 }  // namespace
@@ -990,19 +962,20 @@ TEST_F(PatchCycleTest, BrowserThreadAnswersWhileThePatchDownloads)
     server.Script(ScriptedReply::Body(updaterBytes).InPieces(updaterBytes.size() / 16 + 1, 250));
     ASSERT_EQ(2, Check(manager, false));
 
-    PostedProbe probe;
-    probe.server = &server;
-    KernelHandle poster(CreateThread(NULL, 0, PostedProbe::Post, &probe, 0, NULL));
+    MessageLog handled(WM_APP);
+    PostingProbe probe = { &server, handled.Window() };
+    KernelHandle poster(CreateThread(NULL, 0, PostingProbe::Post, &probe, 0, NULL));
     ASSERT_TRUE(poster);
     EXPECT_EQ(1, manager.StartPatchDownload(0));
     // Waiting for the completion pumps the thread's messages, as the
     // browser's loop does.
     EXPECT_EQ(1, Downloaded(manager));
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(poster.Get(), kPatienceMs));
-    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return probe.waitedMs.size() == 5; }));
-    for (size_t i = 0; i < probe.waitedMs.size(); ++i) {
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return handled.Entries().size() == 5; }));
+    for (size_t i = 0; i < handled.Entries().size(); ++i) {
         SCOPED_TRACE("message " + std::to_string(i));
-        EXPECT_LT(probe.waitedMs[i], 100u);
+        const MessageLog::Entry& entry = handled.Entries()[i];
+        EXPECT_LT(entry.handledAt - static_cast<DWORD>(entry.lParam), 100u);
     }
     EXPECT_EQ(1u, Runs().size());
     EXPECT_EQ("1002", Product("Patch"));

@@ -25,6 +25,7 @@
 #include "install/InstallFolder.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
+#include "threads/MessageLog.h"
 
 namespace {
 
@@ -87,50 +88,6 @@ std::string Trace(const ProgressRecorder& recorder)
     }
     return text;
 }
-
-// A window of the test's thread that notes when the first completion
-// posted to it was handled, and with what.
-class CompletionClock {
-public:
-    CompletionClock()
-    {
-        static ATOM cls = Register();
-        m_window = CreateWindowExA(0, MAKEINTATOM(cls), "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
-        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~CompletionClock() { DestroyWindow(m_window); }
-    CompletionClock(const CompletionClock&) = delete;
-    CompletionClock& operator=(const CompletionClock&) = delete;
-
-    HWND Window() const { return m_window; }
-
-    bool answered = false;
-    DWORD answeredAt = 0;
-    WPARAM command = 0;
-    LPARAM status = 0;
-
-private:
-    static ATOM Register()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "VelsorCompletionClock";
-        return RegisterClassA(&wc);
-    }
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<CompletionClock*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (!self || message != WM_COMMAND || self->answered)
-            return DefWindowProcA(hwnd, message, wParam, lParam);
-        self->answered = true;
-        self->answeredAt = GetTickCount();
-        self->command = wParam;
-        self->status = lParam;
-        return 0;
-    }
-
-    HWND m_window;
-};
 
 // A loopback client of the server: connected, with what it sent.
 class RawClient {
@@ -509,7 +466,7 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
         std::string name;
         bool download;
         std::unique_ptr<LoopbackServer> server;
-        std::unique_ptr<CompletionClock> clock;
+        std::unique_ptr<MessageLog> completions;
         WorkerJob* job;
         DWORD started;
     };
@@ -522,7 +479,7 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
             Row row = { std::string(c.name) + (download ? ", download" : ", check"),
                         download,
                         std::unique_ptr<LoopbackServer>(new LoopbackServer),
-                        std::unique_ptr<CompletionClock>(new CompletionClock),
+                        std::unique_ptr<MessageLog>(new MessageLog(WM_COMMAND)),
                         nullptr,
                         0 };
             row.server->Script(c.reply);
@@ -532,9 +489,9 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
             settings->m_UpdaterPath = updater.c_str();
             if (download)
                 row.job =
-                    new CPatchDownloadThread(row.clock->Window(), kClient, row.server->Host(), row.server->Port());
+                    new CPatchDownloadThread(row.completions->Window(), kClient, row.server->Host(), row.server->Port());
             else
-                row.job = new CUpdateCheckThread(row.clock->Window(), kClient, 1, 255);
+                row.job = new CUpdateCheckThread(row.completions->Window(), kClient, 1, 255);
             row.started = GetTickCount();
             EXPECT_EQ(1, row.job->Create()) << row.name;
             rows.push_back(std::move(row));
@@ -542,17 +499,18 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
     }
     EXPECT_TRUE(PumpUntil(kTotalMs + 2 * kMarginMs, [&] {
         for (const Row& row : rows)
-            if (!row.clock->answered)
+            if (row.completions->Entries().empty())
                 return false;
         return true;
     }));
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_TRUE(row.clock->answered);
+        ASSERT_EQ(1u, row.completions->Entries().size());
+        const MessageLog::Entry& done = row.completions->Entries()[0];
         // A download whose send ended at its deadline may say so (-5) if its
         // thread is first to report.
-        EXPECT_TRUE(row.clock->status == -1 || (row.download && row.clock->status == -5)) << row.clock->status;
-        EXPECT_LT(row.clock->answeredAt - row.started, kTotalMs + kMarginMs);
+        EXPECT_TRUE(done.lParam == -1 || (row.download && done.lParam == -5)) << done.lParam;
+        EXPECT_LT(done.handledAt - row.started, kTotalMs + kMarginMs);
         WorkerJob::Dispose(row.job);
     }
     // One wait for every request left behind, shorter than the silences.
