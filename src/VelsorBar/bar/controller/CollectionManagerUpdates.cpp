@@ -122,18 +122,19 @@ int CCollectionManager::OnUpdateCheckDone(int status)
         ShowNotice(m_owner, kCannotLogin);
     IncrementCheckCount();
     settings->RecordStartTime();
-    // An overdue job's thread may still be writing what it learns.
+    // Nothing of an overdue job is read: its thread may still be writing
+    // what it learns.
     const bool answered = !job->IsOverdue();
     if (answered)
         TakeServers(*settings, *job);
-    const int hasVersion = answered && job->HasLatestVersion();
-    const CString latestVersion = job->GetLatestVersion();
-    const CString serverPatch = job->GetLatestPatch();
-    EndJob();
-    if (!hasVersion) {
+    if (!answered || !job->HasLatestVersion()) {
+        EndJob();
         settings->WriteUpdateTime();
         return 0;
     }
+    const CString latestVersion = job->GetLatestVersion();
+    const CString serverPatch = job->GetLatestPatch();
+    EndJob();
 
     bool newer = false;
     const CString announced = ReadValue(*settings, "LastVersion");
