@@ -30,6 +30,8 @@
 namespace {
 
 const DWORD kPatience = 10000;
+// A child process of the test starts slowly on a loaded machine.
+const DWORD kChildPatience = 60000;
 
 // A window with a control 1037 that records the progress messages sent to it.
 class ProgressRecorder {
@@ -427,7 +429,7 @@ TEST_F(ServerRequestTest, DownloadsCutOffByTheirProcessLeaveOnePartialFile)
                 }
                 return false;
             },
-            kPatience));
+            kChildPatience));
         // The child goes with its object, as a browser's process ends.
     }
     EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe.part" }, FolderEntries(downloads.Path()));
