@@ -11,6 +11,8 @@ namespace {
 const size_t kMaxRequest = 64 * 1024;
 // Nothing the server waits for takes longer, so a broken test cannot hang.
 const DWORD kPatienceMs = 30000;
+// How often a wait on a socket looks at the stop event.
+const long kTickUs = 20000;
 
 class WinsockUser {
 public:
@@ -62,32 +64,6 @@ int BoundPort(SOCKET s)
     if (getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return 0;
     return ntohs(address.sin_port);
-}
-
-bool SendAll(SOCKET s, const char* data, size_t length)
-{
-    while (length > 0) {
-        const int sent = send(s, data, static_cast<int>(length), 0);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        length -= static_cast<size_t>(sent);
-    }
-    return true;
-}
-
-// Reads up to the empty line that ends the request's header block.
-std::string ReadRequest(SOCKET client)
-{
-    std::string request;
-    char buffer[2048];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequest) {
-        const int got = recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            break;
-        request.append(buffer, static_cast<size_t>(got));
-    }
-    return request;
 }
 
 RecordedRequest Parse(const std::string& request)
@@ -172,6 +148,13 @@ ScriptedReply& ScriptedReply::InPieces(size_t size, DWORD delayMs)
     return *this;
 }
 
+ScriptedReply& ScriptedReply::HeadersInPieces(size_t size, DWORD delayMs)
+{
+    headPieceSize = size;
+    headPieceDelayMs = delayMs;
+    return *this;
+}
+
 ScriptedReply& ScriptedReply::HeldBy(HANDLE answerGate)
 {
     gate = answerGate;
@@ -212,6 +195,11 @@ LoopbackServer::~LoopbackServer()
         WaitForSingleObject(m_thread, kPatienceMs);
         CloseHandle(m_thread);
     }
+    // Every wait of a connection watches the stop event: they end promptly.
+    for (HANDLE connection : m_connections) {
+        WaitForSingleObject(connection, kPatienceMs);
+        CloseHandle(connection);
+    }
     if (m_listener != INVALID_SOCKET)
         closesocket(m_listener);
     if (m_stop)
@@ -239,6 +227,14 @@ bool LoopbackServer::WaitForRequests(size_t count, DWORD timeoutMs) const
     return WaitUntil([&] { return Requests().size() >= count; }, timeoutMs);
 }
 
+size_t LoopbackServer::OpenConnections() const
+{
+    EnterCriticalSection(&m_lock);
+    const size_t open = m_open;
+    LeaveCriticalSection(&m_lock);
+    return open;
+}
+
 int LoopbackServer::RefusedPort()
 {
     static WinsockUser winsock;
@@ -250,49 +246,85 @@ int LoopbackServer::RefusedPort()
     return port;
 }
 
+struct LoopbackServer::Connection {
+    LoopbackServer* server;
+    SOCKET client;
+    ScriptedReply reply;
+};
+
 DWORD WINAPI LoopbackServer::ThreadMain(LPVOID self)
 {
     static_cast<LoopbackServer*>(self)->Serve();
     return 0;
 }
 
+DWORD WINAPI LoopbackServer::ConnectionMain(LPVOID started)
+{
+    Connection* connection = static_cast<Connection*>(started);
+    LoopbackServer* server = connection->server;
+    server->Answer(connection->client, connection->reply);
+    // A server that stops cuts its connections off (a reset, not the rest
+    // of what was queued), so that no client goes on reading after it.
+    if (WaitForSingleObject(server->m_stop, 0) == WAIT_OBJECT_0) {
+        const linger cut = { 1, 0 };
+        setsockopt(connection->client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&cut), sizeof cut);
+    }
+    closesocket(connection->client);
+    delete connection;
+    EnterCriticalSection(&server->m_lock);
+    --server->m_open;
+    LeaveCriticalSection(&server->m_lock);
+    return 0;
+}
+
 void LoopbackServer::Serve()
 {
     while (WaitForSingleObject(m_stop, 0) == WAIT_TIMEOUT) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_listener, &readable);
-        timeval tick = { 0, 20000 };
-        if (select(0, &readable, nullptr, nullptr, &tick) <= 0)
-            continue;
-        SOCKET client = accept(m_listener, nullptr, nullptr);
-        if (client == INVALID_SOCKET)
-            continue;
-        const DWORD timeout = kPatienceMs;
-        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        Answer(client);
-        closesocket(client);
+        if (WaitSocket(m_listener, false))
+            Accept();
     }
 }
 
-void LoopbackServer::Answer(SOCKET client)
+// The next scripted reply goes to the connection in the order they came.
+void LoopbackServer::Accept()
+{
+    SOCKET client = accept(m_listener, nullptr, nullptr);
+    if (client == INVALID_SOCKET)
+        return;
+    u_long nonBlocking = 1;
+    ioctlsocket(client, FIONBIO, &nonBlocking);
+    Connection* connection = new Connection{ this, client, NextReply() };
+    EnterCriticalSection(&m_lock);
+    ++m_open;
+    HANDLE thread = CreateThread(nullptr, 0, ConnectionMain, connection, 0, nullptr);
+    if (thread)
+        m_connections.push_back(thread);
+    else
+        --m_open;
+    LeaveCriticalSection(&m_lock);
+    if (thread)
+        return;
+    closesocket(client);
+    delete connection;
+}
+
+void LoopbackServer::Answer(SOCKET client, const ScriptedReply& reply)
 {
     const RecordedRequest request = Parse(ReadRequest(client));
     EnterCriticalSection(&m_lock);
     m_requests.push_back(request);
     LeaveCriticalSection(&m_lock);
 
-    const ScriptedReply reply = NextReply();
     if (!WaitGate(reply.gate) || reply.closeWithoutAnswer)
         return;
-    const std::string head = HeaderBlock(reply);
-    if (!SendAll(client, head.data(), head.size()))
+    if (!SendPieces(client, HeaderBlock(reply), reply.headPieceSize, reply.headPieceDelayMs))
         return;
     if (reply.silenceMs) {
         WaitForSingleObject(m_stop, reply.silenceMs);
         return;
     }
-    if (!SendBody(client, reply))
+    const size_t total = reply.body.size() < reply.closeAfter ? reply.body.size() : reply.closeAfter;
+    if (!SendPieces(client, reply.body.substr(0, total), reply.pieceSize, reply.pieceDelayMs))
         return;
     shutdown(client, SD_SEND);
 }
@@ -320,15 +352,62 @@ bool LoopbackServer::WaitGate(HANDLE gate) const
     return WaitForMultipleObjects(2, both, FALSE, kPatienceMs) == WAIT_OBJECT_0;
 }
 
-bool LoopbackServer::SendBody(SOCKET client, const ScriptedReply& reply) const
+bool LoopbackServer::WaitSocket(SOCKET s, bool write) const
 {
-    const size_t total = reply.body.size() < reply.closeAfter ? reply.body.size() : reply.closeAfter;
-    const size_t piece = reply.pieceSize ? reply.pieceSize : (total ? total : 1);
-    for (size_t sent = 0; sent < total; sent += piece) {
-        if (sent > 0 && reply.pieceDelayMs && WaitForSingleObject(m_stop, reply.pieceDelayMs) == WAIT_OBJECT_0)
+    const DWORD start = GetTickCount();
+    while (WaitForSingleObject(m_stop, 0) == WAIT_TIMEOUT && GetTickCount() - start < kPatienceMs) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(s, &ready);
+        timeval tick = { 0, kTickUs };
+        const int found = select(0, write ? nullptr : &ready, write ? &ready : nullptr, nullptr, &tick);
+        if (found != 0)
+            return found > 0;
+    }
+    return false;
+}
+
+// Reads up to the empty line that ends the request's header block.
+std::string LoopbackServer::ReadRequest(SOCKET client) const
+{
+    std::string request;
+    char buffer[2048];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequest && WaitSocket(client, false)) {
+        const int got = recv(client, buffer, sizeof buffer, 0);
+        if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK)
+            continue;
+        if (got <= 0)
+            break;
+        request.append(buffer, static_cast<size_t>(got));
+    }
+    return request;
+}
+
+bool LoopbackServer::SendAll(SOCKET client, const char* data, size_t length) const
+{
+    while (length > 0) {
+        if (!WaitSocket(client, true))
             return false;
-        const size_t length = total - sent < piece ? total - sent : piece;
-        if (!SendAll(client, reply.body.data() + sent, length))
+        const int sent = send(client, data, static_cast<int>(length), 0);
+        if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// The data whole (pieceSize 0) or in pieces, each after the first delayed.
+bool LoopbackServer::SendPieces(SOCKET client, const std::string& data, size_t pieceSize, DWORD delayMs) const
+{
+    const size_t piece = pieceSize ? pieceSize : (data.empty() ? 1 : data.size());
+    for (size_t sent = 0; sent < data.size(); sent += piece) {
+        if (sent > 0 && delayMs && WaitForSingleObject(m_stop, delayMs) == WAIT_OBJECT_0)
+            return false;
+        const size_t length = data.size() - sent < piece ? data.size() - sent : piece;
+        if (!SendAll(client, data.data() + sent, length))
             return false;
     }
     return true;

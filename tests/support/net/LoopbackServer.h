@@ -1,8 +1,11 @@
 // A scripted HTTP server for tests: a Winsock thread of the test process,
 // listening on 127.0.0.1 and a free port. Each connection gets the next
 // scripted reply (status line, headers, a Content-Length that is right,
-// absent or made up, a body sent whole or in pieces, an early close, a slow
-// answer), and every request line and header block is recorded.
+// absent or made up, a body or the headers sent whole or in pieces, an
+// early close, a slow answer), and every request line and header block is
+// recorded. Connections are answered each on a thread of its own, so a slow
+// answer holds no other; every wait of the server watches its stop, so the
+// server's end is never held up by a client, however slow.
 //
 //   LoopbackServer server;
 //   server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
@@ -31,6 +34,8 @@ struct ScriptedReply {
     std::string givenLength;           // its value with Length::Given
     size_t pieceSize = 0;              // body in pieces of this many bytes; 0: at once
     DWORD pieceDelayMs = 0;            // pause before each piece after the first
+    size_t headPieceSize = 0;          // status line and headers in pieces; 0: at once
+    DWORD headPieceDelayMs = 0;        // pause before each of those after the first
     size_t closeAfter = SIZE_MAX;      // close once this many body bytes are out
     bool closeWithoutAnswer = false;   // read the request, answer nothing, close
     HANDLE gate = nullptr;             // answer only once this event is set
@@ -49,6 +54,10 @@ struct ScriptedReply {
     ScriptedReply& AnnouncingLength(const std::string& value);
     ScriptedReply& ClosingAfter(size_t bodyBytes);
     ScriptedReply& InPieces(size_t size, DWORD delayMs);
+    // The status line and headers in pieces of size bytes, a pause of
+    // delayMs before each after the first (a server that trickles its
+    // headers).
+    ScriptedReply& HeadersInPieces(size_t size, DWORD delayMs);
     ScriptedReply& HeldBy(HANDLE answerGate);
     // Sends the headers, then not a byte of the body for ms, then closes.
     ScriptedReply& SilentAfterHeaders(DWORD ms);
@@ -81,17 +90,27 @@ public:
     std::vector<RecordedRequest> Requests() const;
     // Waits until count requests have arrived; false after the time-out.
     bool WaitForRequests(size_t count, DWORD timeoutMs) const;
+    // The connections being answered now.
+    size_t OpenConnections() const;
 
     // A loopback port nobody listens on: connecting to it is refused.
     static int RefusedPort();
 
 private:
+    struct Connection;
     static DWORD WINAPI ThreadMain(LPVOID self);
+    static DWORD WINAPI ConnectionMain(LPVOID connection);
     void Serve();
-    void Answer(SOCKET client);
+    void Accept();
+    void Answer(SOCKET client, const ScriptedReply& reply);
     ScriptedReply NextReply();
     bool WaitGate(HANDLE gate) const;
-    bool SendBody(SOCKET client, const ScriptedReply& reply) const;
+    // Waits until the socket can be read (or written); false once the
+    // server stops or after its patience.
+    bool WaitSocket(SOCKET s, bool write) const;
+    std::string ReadRequest(SOCKET client) const;
+    bool SendAll(SOCKET client, const char* data, size_t length) const;
+    bool SendPieces(SOCKET client, const std::string& data, size_t pieceSize, DWORD delayMs) const;
 
     SOCKET m_listener = INVALID_SOCKET;
     int m_port = 0;
@@ -101,4 +120,6 @@ private:
     std::vector<ScriptedReply> m_replies;
     size_t m_next = 0;
     std::vector<RecordedRequest> m_requests;
+    std::vector<HANDLE> m_connections;  // the threads answering, ended or not
+    size_t m_open = 0;
 };

@@ -21,8 +21,17 @@ bool CommandWindow::WaitCommand(DWORD timeoutMs, MSG* out)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        if (PeekMessageA(out, m_hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-            return true;
+        // Everything else goes on as in the browser's loop: timers, posted
+        // messages of other windows.
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == m_hwnd && msg.message == WM_COMMAND) {
+                *out = msg;
+                return true;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
         const DWORD spent = GetTickCount() - start;
         if (spent >= timeoutMs)
             return false;

@@ -15,8 +15,9 @@ public:
     // Destroys the window before the object goes (an owner that left).
     void Close();
 
-    // Pumps the thread's messages (sent ones too) until a WM_COMMAND for
-    // the window arrives; false after the time-out.
+    // Pumps the thread's messages (sent and posted ones, timers) until a
+    // WM_COMMAND for the window arrives, which is taken and not
+    // dispatched; false after the time-out.
     bool WaitCommand(DWORD timeoutMs, MSG* out);
 
 private:

@@ -16,6 +16,7 @@
 
 #include "CString.h"
 #include "EngineList.h"
+#include "dialogs/PatchProgressDialog.h"
 
 class CCollectionList;
 class CIndexCollection;
@@ -174,7 +175,7 @@ public:
     // The worker job in flight (an update check or a patch download), taken
     // over; NULL for none. A job held before, and one still held when the
     // controller goes, is let go with WorkerJob::Dispose: a job whose thread
-    // still runs is left to that thread.
+    // still runs is left to that thread, and reports nothing.
     void SetWorker(WorkerJob* job);
     WorkerJob* GetWorker() const;
 
@@ -217,16 +218,20 @@ public:
     int GetCheckCount() const;
     void IncrementCheckCount();
     // Command 255: 0 nothing to do, 1 announce a new version, 2 a patch is
-    // pending.
+    // pending. A job reported at its deadline (WorkerJob::Overdue) counts as
+    // a check that reached no server.
     int OnUpdateCheckDone(int status);
     // Command 277: -1 announce a new version, 1 the latest is in use (said),
     // 0 otherwise (a patch download was started, or the check failed).
     int OnManualCheckDone(int status);
     // Behind the engines-update prompt, starts the patch download on a
-    // thread of its own, which posts 266 to the owner window when done.
+    // thread of its own, which posts 266 to the owner window when done,
+    // and shows the progress dialog, which this controller owns: it goes
+    // when the download has ended, or with the controller.
     int StartPatchDownload(int manual);
     // Command 266: runs the updater of a successful download under the
-    // bar's mutex; 0 without a patch job.
+    // bar's mutex, and once it has ended, whatever its exit code, records
+    // its patch as installed; 0 without a patch job.
     int OnPatchDownloaded(int ignored, HANDLE barMutex);
     // Rereads "engines.cfg" once "Patch" differs from the level at start.
     void ReloadEnginesAfterPatch();
@@ -331,7 +336,11 @@ private:
     std::unique_ptr<MailPage> m_mailPage;
     // A manual check was asked while a job was held.
     bool m_manualCheckAsked = false;
+    // Shown while a patch downloads; destroyed with the controller, on the
+    // browser's thread, after the job was let go.
+    PatchProgressDialog m_progress;
 
-    // Lets go of the job in flight and starts a manual check asked meanwhile.
+    // Lets go of the job in flight and of its progress dialog, and starts a
+    // manual check asked meanwhile.
     void EndJob();
 };

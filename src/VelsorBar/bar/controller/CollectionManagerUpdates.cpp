@@ -49,8 +49,9 @@ void TakeServers(CSettings& settings, const CUpdateCheckThread& job)
 }
 
 // Runs the updater from the installation folder as "<path>" /auto . and
-// waits for its end: its exit code, or -1 when it could not be started.
-long RunUpdater(const char* path, const char* folder)
+// waits for its end: true once it has ended, false when it could not be
+// started. Its exit code is no part of its contract.
+bool RunUpdater(const char* path, const char* folder)
 {
     CString command;
     command.Format("\"%s\" /auto .", path);
@@ -58,14 +59,10 @@ long RunUpdater(const char* path, const char* folder)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
     if (!CreateProcessA(path, command.GetBuffer(0), NULL, NULL, FALSE, 0, NULL, folder, &startup, &started))
-        return -1;
+        return false;
     KernelHandle thread(started.hThread);
     KernelHandle process(started.hProcess);
-    WaitForSingleObject(process.Get(), INFINITE);
-    DWORD code = 0;
-    if (!GetExitCodeProcess(process.Get(), &code))
-        return -1;
-    return static_cast<long>(code);
+    return WaitForSingleObject(process.Get(), INFINITE) == WAIT_OBJECT_0;
 }
 
 }  // namespace
@@ -125,15 +122,19 @@ int CCollectionManager::OnUpdateCheckDone(int status)
         ShowNotice(m_owner, kCannotLogin);
     IncrementCheckCount();
     settings->RecordStartTime();
-    TakeServers(*settings, *job);
-    const int hasVersion = job->HasLatestVersion();
-    const CString latestVersion = job->GetLatestVersion();
-    const CString serverPatch = job->GetLatestPatch();
-    EndJob();
-    if (!hasVersion) {
+    // Nothing of an overdue job is read: its thread may still be writing
+    // what it learns.
+    const bool answered = !job->IsOverdue();
+    if (answered)
+        TakeServers(*settings, *job);
+    if (!answered || !job->HasLatestVersion()) {
+        EndJob();
         settings->WriteUpdateTime();
         return 0;
     }
+    const CString latestVersion = job->GetLatestVersion();
+    const CString serverPatch = job->GetLatestPatch();
+    EndJob();
 
     bool newer = false;
     const CString announced = ReadValue(*settings, "LastVersion");
@@ -245,6 +246,8 @@ int CCollectionManager::StartPatchDownload(int manual)
     // The download runs on its own thread, so the browser goes on meanwhile
     // and the progress dialog stays live; its completion (266) comes back
     // to this thread.
+    m_progress.Show(m_owner);
+    patch->SetProgressWindow(m_progress.Window());
     if (!patch->Create()) {
         // As a failed download: no completion will come.
         settings->WriteSetting("LastPatch", m_lastPatch.Text());
@@ -261,12 +264,13 @@ int CCollectionManager::OnPatchDownloaded(int, HANDLE barMutex)
         return 0;
     if (barMutex)
         WaitForSingleObject(barMutex, INFINITE);
-    // Only the file this job downloaded whole is run; anything else at the
-    // updater path (a failed download, a file of another run) is removed.
-    // A download that is not a whole Windows program counts as failed: some
-    // hosts would hand a script to a shell.
+    // Only the file this job downloaded whole in time is run; anything else
+    // at the updater path (a failed download, a file of another run) is
+    // removed. A download that is not a whole Windows program counts as
+    // failed: some hosts would hand a script to a shell.
     const char* updater = settings->GetUpdaterPath();
-    if (job->HasDownloaded() && IsWindowsProgram(updater) && RunUpdater(updater, settings->GetSysPath()) == 0)
+    if (!job->IsOverdue() && job->HasDownloaded() && IsWindowsProgram(updater) &&
+        RunUpdater(updater, settings->GetSysPath()))
         settings->WriteSetting("Patch", m_lastPatch.Text());
     DeleteFileA(updater);
     settings->WriteSetting("LastPatch", m_lastPatch.Text());
@@ -279,6 +283,7 @@ int CCollectionManager::OnPatchDownloaded(int, HANDLE barMutex)
 void CCollectionManager::EndJob()
 {
     SetWorker(NULL);
+    m_progress.Close();
     if (!m_manualCheckAsked)
         return;
     m_manualCheckAsked = false;

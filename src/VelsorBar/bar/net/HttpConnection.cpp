@@ -32,7 +32,7 @@ void SetProgress(HWND progress, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-CHttpConnection::CHttpConnection() : m_idleMs(0), m_totalMs(0), m_requestStart(0), m_nServerPort(80)
+CHttpConnection::CHttpConnection() : m_idleMs(0), m_nServerPort(80)
 {
 }
 
@@ -48,49 +48,48 @@ int CHttpConnection::Open(const char* host, int port)
 {
     m_ServerHost = host;
     m_nServerPort = port;
+    if (TimeIsUp())
+        return 0;
     m_hInternet.Attach(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, 0));
     if (!m_hInternet)
         return 0;
-    ApplyIdleLimit(m_hInternet.Get());
+    ApplyWaitLimits(m_hInternet.Get());
     return 1;
 }
 
 int CHttpConnection::Connect()
 {
-    if (!m_hInternet)
+    if (!m_hInternet || TimeIsUp())
         return 0;
     m_hConnection.Attach(InternetConnectA(m_hInternet.Get(), m_ServerHost.Text(),
                                           static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL, INTERNET_SERVICE_HTTP,
                                           0, 0));
     if (!m_hConnection)
         return 0;
-    ApplyIdleLimit(m_hConnection.Get());
+    ApplyWaitLimits(m_hConnection.Get());
     return 1;
 }
 
 int CHttpConnection::OpenRequest(const char* verb, const char* path)
 {
-    if (!m_hConnection)
+    if (!m_hConnection || TimeIsUp())
         return 0;
     m_hRequest.Attach(
         HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags, kRequestContext));
-    if (!m_hRequest)
-        return 0;
-    ApplyIdleLimit(m_hRequest.Get());
-    m_requestStart = GetTickCount();
-    return 1;
+    return m_hRequest ? 1 : 0;
 }
 
 int CHttpConnection::Send()
 {
-    if (!HasRequest())
+    if (!HasRequest() || TimeIsUp())
         return 0;
+    ApplyWaitLimits(m_hRequest.Get());
     return HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0) ? 1 : 0;
 }
 
 int CHttpConnection::ReadReply(char** reply)
 {
-    if (!reply || !HasRequest())
+    if (!reply || !CanRead())
         return -1;
     *reply = NULL;
     char headers[kHeaderBufferSize];
@@ -108,7 +107,7 @@ int CHttpConnection::ReadReply(char** reply)
 
 int CHttpConnection::ReadBody(char** body)
 {
-    if (!body || !HasRequest())
+    if (!body || !CanRead())
         return -1;
     *body = NULL;
     DWORD length = 0;
@@ -128,55 +127,71 @@ int CHttpConnection::ReadBody(char** body)
 
 int CHttpConnection::DownloadToFile(const char* path, HWND progress)
 {
-    if (!path || !HasRequest())
+    if (!path || !CanRead())
         return -1;
-    DWORD status = 0;
-    DWORD length = 0;
-    if (!QueryNumber(HTTP_QUERY_STATUS_CODE, &status) || status != kHttpOk)
-        return -1;
-    if (!QueryNumber(HTTP_QUERY_CONTENT_LENGTH, &length) || length == 0 || length > MaxPatchLength)
-        return -1;
-
     CString partPath;
     partPath.Format("%s.part", path);
-    StdFile part(fopen(partPath.Text(), "wb"));
-    if (!part)
-        return -1;
-    const bool received = ReceiveToFile(part.Get(), length, progress);
-    const bool closed = fclose(part.Detach()) == 0;
-    if (!received || !closed || !MoveFileExA(partPath.Text(), path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!ReceiveToPart(partPath.Text(), progress) || TimeIsUp() ||
+        !MoveFileExA(partPath.Text(), path, MOVEFILE_REPLACE_EXISTING)) {
+        // Also what a download cut off before left under this name.
         DeleteFileA(partPath.Text());
         return -1;
     }
     return 1;
 }
 
-void CHttpConnection::SetLimits(DWORD idleMs, DWORD totalMs)
+bool CHttpConnection::ReceiveToPart(const char* partPath, HWND progress) const
 {
-    m_idleMs = idleMs;
-    m_totalMs = totalMs;
+    DWORD status = 0;
+    DWORD length = 0;
+    if (!QueryNumber(HTTP_QUERY_STATUS_CODE, &status) || status != kHttpOk)
+        return false;
+    if (!QueryNumber(HTTP_QUERY_CONTENT_LENGTH, &length) || length == 0 || length > MaxPatchLength)
+        return false;
+    StdFile part(fopen(partPath, "wb"));
+    if (!part)
+        return false;
+    const bool received = ReceiveToFile(part.Get(), length, progress);
+    return fclose(part.Detach()) == 0 && received;
 }
 
-void CHttpConnection::ApplyIdleLimit(HINTERNET handle) const
+void CHttpConnection::SetLimits(DWORD idleMs, const Deadline& deadline)
 {
-    if (!m_idleMs)
+    m_idleMs = idleMs;
+    m_deadline = deadline;
+}
+
+void CHttpConnection::ApplyWaitLimits(HINTERNET handle) const
+{
+    DWORD ms = m_deadline.Remaining();
+    if (m_idleMs && m_idleMs < ms)
+        ms = m_idleMs;
+    if (ms == INFINITE)
         return;
+    // 0 would mean no limit at all.
+    if (ms == 0)
+        ms = 1;
     static const DWORD kOptions[] = { INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
                                       INTERNET_OPTION_RECEIVE_TIMEOUT };
-    for (DWORD option : kOptions) {
-        DWORD ms = m_idleMs;
+    for (DWORD option : kOptions)
         InternetSetOptionA(handle, option, &ms, sizeof ms);
-    }
 }
 
 bool CHttpConnection::TimeIsUp() const
 {
-    return m_totalMs && GetTickCount() - m_requestStart >= m_totalMs;
+    return m_deadline.Passed();
 }
 
 bool CHttpConnection::HasRequest() const
 {
     return m_hConnection && m_hRequest;
+}
+
+// A send that nothing could end (headers coming a byte at a time) may
+// return long after the deadline: its answer is then too late to read.
+bool CHttpConnection::CanRead() const
+{
+    return HasRequest() && !TimeIsUp();
 }
 
 bool CHttpConnection::QueryNumber(DWORD query, DWORD* value) const
@@ -193,7 +208,10 @@ bool CHttpConnection::ReadExactly(char* buffer, DWORD length) const
     // end of the body, also when the server closed early.
     for (DWORD got = 0; got < length;) {
         DWORD available = 0;
-        if (TimeIsUp() || !InternetQueryDataAvailable(m_hRequest.Get(), &available, 0, 0) || available == 0)
+        if (TimeIsUp())
+            return false;
+        ApplyWaitLimits(m_hRequest.Get());
+        if (!InternetQueryDataAvailable(m_hRequest.Get(), &available, 0, 0) || available == 0)
             return false;
         const DWORD want = available < length - got ? available : length - got;
         DWORD read = 0;

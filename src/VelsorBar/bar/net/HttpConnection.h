@@ -7,6 +7,7 @@
 
 #include "CString.h"
 #include "kit/InternetHandle.h"
+#include "threads/Deadline.h"
 
 class CHttpConnection {
 public:
@@ -22,10 +23,11 @@ public:
     CHttpConnection& operator=(const CHttpConnection&) = delete;
 
     // Limits the request made afterwards: idleMs for connecting, sending and
-    // each wait for more of the answer; no read starts later than totalMs
-    // after OpenRequest. A request past its time fails like a broken one.
-    // Without a call, nothing is limited.
-    void SetLimits(DWORD idleMs, DWORD totalMs);
+    // each wait for more of the answer, and none of these waits longer than
+    // what is left before the deadline; no step starts after it. A request
+    // past its deadline fails like a broken one, also when a call that
+    // nothing could end returns later. Without a call, nothing is limited.
+    void SetLimits(DWORD idleMs, const Deadline& deadline);
 
     // Each returns 1 on success and 0 on failure. Open uses the system's
     // proxy settings.
@@ -42,28 +44,36 @@ public:
     // ends before its announced length.
     int ReadBody(char** body);
     // Writes the body of a 200 answer to the file: 1, or -1. The bytes go to
-    // a temporary file beside it, which replaces the file only when the
-    // whole announced length arrived, so a failed download leaves neither a
-    // partial file nor the temporary one. With a progress window, its
-    // progress bar (control 1037) counts the download's steps.
+    // "<path>.part" beside it, which replaces the file only when the whole
+    // announced length arrived before the deadline, so a failed download
+    // leaves neither a partial file nor the temporary one. The temporary
+    // name is always the same: a download cut off by the end of its process
+    // leaves one such file, which the next download to the path takes
+    // over. With a progress window, its progress bar (control 1037) counts
+    // the download's steps.
     int DownloadToFile(const char* path, HWND progress);
 
 private:
-    void ApplyIdleLimit(HINTERNET handle) const;
+    // The waits of the handle's next call: the idle limit, cut to what is
+    // left of the deadline.
+    void ApplyWaitLimits(HINTERNET handle) const;
     bool TimeIsUp() const;
     bool HasRequest() const;
+    // A request whose answer may be read: sent, and its deadline not past.
+    bool CanRead() const;
     // A numeric response header; false when it is absent or not a number.
     bool QueryNumber(DWORD query, DWORD* value) const;
     // Reads exactly length bytes: false on a failed read or an early end.
     bool ReadExactly(char* buffer, DWORD length) const;
+    // The body of a 200 answer of an accepted length into the file.
+    bool ReceiveToPart(const char* partPath, HWND progress) const;
     bool ReceiveToFile(FILE* file, DWORD length, HWND progress) const;
 
     InternetHandle m_hInternet;
     InternetHandle m_hConnection;
     InternetHandle m_hRequest;
     DWORD m_idleMs;
-    DWORD m_totalMs;
-    DWORD m_requestStart;
+    Deadline m_deadline;
     int m_nServerPort;
     CString m_ServerHost;
 };

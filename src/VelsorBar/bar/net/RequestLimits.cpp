@@ -12,7 +12,7 @@ const RequestLimits kProductLimits = {
     // A check answers in a second or two; a server silent this long is down.
     20 * 1000,
     // Two servers within one minute.
-    25 * 1000,
+    50 * 1000,
     // Half a minute without a byte: the transfer has stalled.
     30 * 1000,
     CHttpConnection::MaxPatchLength / kSlowestBytesPerSecond * 1000,

@@ -1,6 +1,7 @@
-// How long a request to the service may take. A server that goes silent or
-// answers a byte at a time must not hold a job, and with it every later
-// check and patch, for the rest of the session.
+// How long the requests to the service may take. A server that goes silent
+// or answers a byte at a time must not hold a job, and with it every later
+// check and patch, for the rest of the session. A job's limit is its
+// deadline, handed down to each of its requests.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +9,7 @@
 struct RequestLimits {
     // Connecting, sending and each wait for the next bytes of a check.
     DWORD checkIdleMs;
-    // A whole check request; a check asks at most two servers, so it ends
-    // within twice this.
+    // A whole check, the configured server and the backup one.
     DWORD checkMs;
     // A download with no byte for this long has stopped.
     DWORD downloadIdleMs;

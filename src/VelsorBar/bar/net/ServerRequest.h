@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "net/RequestLimits.h"
+#include "threads/Deadline.h"
 
 class CServerRequest {
 public:
@@ -17,20 +18,28 @@ public:
     // Takes what the requests report of the installation (first run,
     // program version, patch level) from the settings, and the limits of
     // its requests: a job makes its request on the user-interface thread,
-    // so that its own thread reads no settings.
+    // so that its own thread reads no settings. The requests are made on
+    // the caller's thread, within the limits; a call that nothing could end
+    // may return later, and then fails.
     CServerRequest(const char* host, int port);
     virtual ~CServerRequest();
     CServerRequest(const CServerRequest&) = delete;
     CServerRequest& operator=(const CServerRequest&) = delete;
 
+    // The deadline of every request made afterwards (a job's). Without
+    // one, each request has its own, the limit of its kind from its start.
+    void SetDeadline(const Deadline& deadline);
+
     // Sends the check request (without "v=" when version is NULL): Ok when
     // the service accepted the client, Refused when it answered otherwise,
-    // NoReply when no reply could be read. The reply stays in the object.
+    // NoReply when no reply could be read, also when the server still has
+    // a request running past its deadline. The reply stays in the object.
     int CheckClient(const char* clientId, const char* version, int counter);
     // The same against another server, which this object keeps.
     int CheckClientOn(const char* clientId, const char* version, int counter, const char* host, int port);
     // Sends the patch request and writes the body of its answer to the
-    // file: Ok, NoReply, or NotSent when sending failed.
+    // file (through "<path>.part", see CHttpConnection::DownloadToFile): Ok,
+    // NoReply, or NotSent when sending failed.
     int DownloadPatch(const char* clientId, const char* path, HWND progress);
 
     // The last reply read, or NULL.
@@ -38,6 +47,7 @@ public:
 
 private:
     void ForgetReply();
+    Deadline CallDeadline(DWORD limitMs) const;
 
     CString m_ServerHost;
     int m_nServerPort;
@@ -46,4 +56,5 @@ private:
     CString m_ProgramVersion;
     CString m_PatchLevel;
     RequestLimits m_limits;
+    Deadline m_deadline;
 };

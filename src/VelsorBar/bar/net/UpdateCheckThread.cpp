@@ -77,9 +77,10 @@ int ConfiguredPort()
 }  // namespace
 
 CUpdateCheckThread::CUpdateCheckThread(HWND parent, const char* clientId, int checkCount, int commandId)
-    : WorkerJob(parent, commandId), m_ClientId(clientId), m_ServerHost(ConfiguredHost()),
-      m_nServerPort(ConfiguredPort()), m_nImageFlag(-1), m_nRedirectFlag(-1), m_nCheckCount(checkCount),
-      m_nVersionFlag(0), m_nBackupServerPort(80), m_Request(m_ServerHost.Text(), m_nServerPort)
+    : WorkerJob(parent, commandId, CurrentRequestLimits().checkMs), m_ClientId(clientId),
+      m_ServerHost(ConfiguredHost()), m_nServerPort(ConfiguredPort()), m_nImageFlag(-1), m_nRedirectFlag(-1),
+      m_nCheckCount(checkCount), m_nVersionFlag(0), m_nBackupServerPort(80),
+      m_Request(m_ServerHost.Text(), m_nServerPort)
 {
     CSettings* settings = CSettings::Instance();
     if (!settings)
@@ -97,6 +98,8 @@ CUpdateCheckThread::~CUpdateCheckThread()
 
 int CUpdateCheckThread::Run()
 {
+    // One deadline for both servers.
+    m_Request.SetDeadline(JobDeadline());
     int status = m_Request.CheckClient(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount);
     if (status < 0) {
         m_ServerHost = m_BackupServerHost;

@@ -2,7 +2,8 @@
 // configured server and, when that one cannot be reached, the backup server;
 // it keeps what the reply names (image server, redirect server, newest
 // version and patch) for the view controller to read once the completion
-// command (255 automatic, 277 manual) has arrived.
+// command (255 automatic, 277 manual) has arrived. The whole check has the
+// check limit of RequestLimits.h.
 #pragma once
 
 #include <windows.h>

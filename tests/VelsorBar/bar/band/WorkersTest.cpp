@@ -6,9 +6,12 @@
 
 #include <time.h>
 
+#include "com/BarClassFactory.h"
+#include "kit/UniqueHandle.h"
 #include "net/UpdatesMutexTurn.h"
 #include "process/ChildProcess.h"
 #include "threads/CommandWindow.h"
+#include "threads/ThreadWindow.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -53,6 +56,15 @@ protected:
                     return true;
             return false;
         }));
+    }
+
+    // An automatic check that leaves patch 1002 pending: the new version it
+    // names was announced today already.
+    void PatchPending()
+    {
+        Arrange("LastVersion", "2.09");
+        Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
+        Check("Vvid: 2.09@1002", false);
     }
 };
 
@@ -136,9 +148,7 @@ TEST_F(Workers, PendingPatchStartsWithTheNextPage)
 {
     UpdatesMutexTurn turn;
     ASSERT_TRUE(turn.Ok());
-    Arrange("LastVersion", "2.09");
-    Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-    Check("Vvid: 2.09@1002", false);
+    PatchPending();
     const size_t requests = server.Requests().size();
     UiDriver ui;
     ui.Dialog("Velsor Engines update").Press(IDCANCEL);
@@ -159,9 +169,7 @@ TEST_F(Workers, PageCompletedDuringTheEnginesUpdatePrompt)
     const std::string other = "http://search.pelton.example/pelton/query?p=blue+boat&b=10";
     UpdatesMutexTurn turn;
     ASSERT_TRUE(turn.Ok());
-    Arrange("LastVersion", "2.09");
-    Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-    Check("Vvid: 2.09@1002", false);
+    PatchPending();
     results.reset(new HtmlDocument(HtmlFixture("EnginesDll/Pelton/fixtures/results.html"), kPeltonPage));
     host.Main().SetDocument(results->Document());
     host.Main().SetLocation(kPeltonPage);
@@ -184,6 +192,49 @@ TEST_F(Workers, PageCompletedDuringTheEnginesUpdatePrompt)
     EXPECT_EQ("\"red car\"", Eval(L"external.GetSearchTitle()"));
 }
 
+// The bar closed while the patch of its page's completion downloads: the
+// progress dialog goes with the bar. The download's thread keeps the module
+// (DllCanUnloadNow answers S_FALSE) until it has ended, and no window of
+// the module is left once it answers S_OK.
+TEST_F(Workers, BarClosedWhileThePatchDownloads)
+{
+    UpdatesMutexTurn turn;
+    ASSERT_TRUE(turn.Ok());
+    PatchPending();
+    KernelHandle gate(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    server.Script(ScriptedReply::Body(std::string(6000, 'x')).HeldBy(gate.Get()));
+    const size_t requests = server.Requests().size();
+    // The prompt is answered; the progress dialog, which is no modal one,
+    // stays.
+    catcher.SetDialogHandler([](HWND shown) {
+        char caption[64] = "";
+        GetWindowTextA(shown, caption, sizeof caption);
+        if (strcmp(caption, "Velsor Engines update") == 0)
+            PostMessageA(shown, WM_COMMAND, IDOK, 0);
+    });
+    host.Main().FireDocumentComplete("http://www.page.example/");
+    ASSERT_TRUE(server.WaitForRequests(requests + 1, kPatienceMs));
+    HWND dialog = ThreadWindow("Updating Search Engines");
+    ASSERT_TRUE(IsWindowVisible(dialog));
+
+    page->Close();
+    page.reset();
+    external.Reset();
+    CloseAndRelease();
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(S_FALSE, CanUnloadServer());
+
+    SetEvent(gate.Get());
+    bool windowWithoutModule = false;
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] {
+        const bool unloadable = CanUnloadServer() == S_OK;
+        windowWithoutModule = windowWithoutModule || (unloadable && IsWindow(dialog));
+        return unloadable;
+    }));
+    EXPECT_FALSE(windowWithoutModule);
+    EXPECT_EQ(nullptr, ThreadWindow("Updating Search Engines"));
+}
+
 // A pending patch is forgotten when a later automatic check finds nothing
 // to do, and when the new-version prompt comes: the next page completed
 // then brings no engines-update prompt (the driver fails one nobody
@@ -202,9 +253,7 @@ TEST_F(Workers, PendingPatchForgotten)
         SCOPED_TRACE(c.name);
         UpdatesMutexTurn turn;
         ASSERT_TRUE(turn.Ok());
-        Arrange("LastVersion", "2.09");
-        Arrange("Update", std::to_string(static_cast<long>(time(nullptr))).c_str());
-        Check("Vvid: 2.09@1002", false);
+        PatchPending();
         Arrange("LastVersion", "2.08");
         catcher.Clear();
         catcher.QueueButtons({ IDNO });

@@ -23,6 +23,8 @@
 #include "record/RecordFile.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
+#include "threads/MessageLog.h"
+#include "threads/ThreadWindow.h"
 #include "kit/UniqueHandle.h"
 
 namespace {
@@ -394,6 +396,41 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
     CloseHandle(gate);
 }
 
+// A server that trickles its headers keeps a request busy past its limit
+// (each byte restarts the wait for the next). The check is answered in time
+// all the same, and the request it leaves to its thread is the only one:
+// while it runs, later checks of that server fail at once, however often
+// the user asks. It ends once the server lets go.
+TEST_F(UpdatesTest, ServerTricklingItsHeadersKeepsOneRequestBehind)
+{
+    const DWORD kTotalMs = 1500;
+    const DWORD kMarginMs = 1500;
+    ShortRequestLimits limits(1000, kTotalMs);
+    const LONG baseline = ServerObjectCount.Value();
+    {
+        LoopbackServer trickling;
+        ScriptedReply reply = ScriptedReply::Body("Velsor_id: 0\n").HeadersInPieces(1, 300);
+        // Headers that last over a minute at that pace.
+        reply.headers = { "X-Padding: " + std::string(300, 'p') };
+        trickling.Script(reply);
+        PointAt(trickling);
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        for (int i = 1; i <= 8; ++i) {
+            SCOPED_TRACE("check " + std::to_string(i));
+            catcher.Clear();
+            const DWORD start = GetTickCount();
+            EXPECT_EQ(0, Check(manager, true));
+            EXPECT_LT(GetTickCount() - start, kTotalMs + kMarginMs);
+            EXPECT_EQ("Could not login to server.", Shown(catcher));
+        }
+        EXPECT_EQ(1u, trickling.Requests().size());
+        EXPECT_EQ(1u, trickling.OpenConnections());
+        EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
+    }
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+}
+
 // The patch cycle in an installation folder with a blank in its path, with
 // the stand-in updater served as the patch.
 class PatchCycleTest : public UpdatesTest {
@@ -460,6 +497,15 @@ protected:
 
     std::vector<RecordEntry> Runs() { return EntriesOf(ReadRecord(record.File("updater.txt")), "run"); }
 
+    // The installation's engine file back in the folder, as before a patch,
+    // for the next round.
+    void PutEnginesBack()
+    {
+        std::string engines;
+        ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &engines));
+        ASSERT_TRUE(WriteFileBytes(folder + "engines.cfg", engines));
+    }
+
     bool Knows(CCollectionManager& manager, const char* url)
     {
         int index = -1;
@@ -518,10 +564,7 @@ TEST_F(PatchCycleTest, PromptAnsweredDownloadRunAndEnginesReloaded)
 
         manager.ReloadEnginesAfterPatch();
         EXPECT_TRUE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
-        // Put the engine file back for the next round.
-        std::string engines;
-        ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &engines));
-        ASSERT_TRUE(WriteFileBytes(folder + "engines.cfg", engines));
+        PutEnginesBack();
     }
 }
 
@@ -654,6 +697,7 @@ TEST_F(PatchCycleTest, FailedDownloadsRunNothing)
     };
     catcher.SetDialogHandler([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
     ScopedEnvironment environment(UpdaterEnvironment(0));
+    const std::vector<std::string> installed = FolderEntries(folder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Arrange("LastPatch", "1001");
@@ -667,25 +711,79 @@ TEST_F(PatchCycleTest, FailedDownloadsRunNothing)
         EXPECT_EQ("1000", Product("Patch"));
         // Kept as it is: a failed download still remembers the patch offered.
         EXPECT_EQ("1002", Product("LastPatch"));
-        EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
-        EXPECT_FALSE(FileExists(folder + "vlxupd.exe.part"));
+        // No updater and no part of one.
+        EXPECT_EQ(installed, FolderEntries(folder));
     }
 }
 
-TEST_F(PatchCycleTest, FailedUpdaterLeavesPatch)
+// "Patch" is written once the updater has ended, whatever its exit code:
+// the code is no part of the updater's contract, and an updater that
+// installed and ended otherwise must not be fetched and run again at every
+// re-ask, its engines never read.
+TEST_F(PatchCycleTest, UpdaterThatEndedSetsPatchWhateverItsExitCode)
 {
     catcher.SetDialogHandler([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
-    ScopedEnvironment environment(UpdaterEnvironment(1));
-    CCollectionManager manager;
-    manager.SetOwnerWindow(owner.Window());
-    CheckAndDownload(manager, 0, ScriptedReply::Body(updaterBytes));
-    EXPECT_EQ(1, Downloaded(manager));
-    EXPECT_EQ(1u, Runs().size());
-    EXPECT_EQ("1000", Product("Patch"));
-    EXPECT_EQ("1002", Product("LastPatch"));
-    EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
-    manager.ReloadEnginesAfterPatch();
-    EXPECT_FALSE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+    for (int exitCode : { 0, 1, 2, -1 }) {
+        SCOPED_TRACE("exit code " + std::to_string(exitCode));
+        Arrange("Patch", "1000");
+        Arrange("LastPatch", "1001");
+        DeleteFileA(record.File("updater.txt").c_str());
+        ScopedEnvironment environment(UpdaterEnvironment(exitCode));
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        CheckAndDownload(manager, 0, ScriptedReply::Body(updaterBytes));
+        EXPECT_EQ(1, Downloaded(manager));
+        EXPECT_EQ(1u, Runs().size());
+        EXPECT_EQ("1002", Product("Patch"));
+        EXPECT_EQ("1002", Product("LastPatch"));
+        EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
+        manager.ReloadEnginesAfterPatch();
+        EXPECT_TRUE(Knows(manager, "http://search.quarn.example/find?q=tulips"));
+        PutEnginesBack();
+    }
+}
+
+// The bar closed while its patch downloads: the progress dialog goes with
+// it, at once and on the browser's thread. The download left to its thread
+// keeps the module counted until it has ended, and no window of the module
+// outlives the count. The next bar downloads as the first did.
+TEST_F(PatchCycleTest, BarClosedDuringTheDownloadTakesTheProgressAlong)
+{
+    Arrange("Auto", "Yes");
+    LoadSettings();
+    PointAt(server);
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+    const LONG baseline = ServerObjectCount.Value();
+    HWND dialog = NULL;
+    {
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        CheckAndDownload(manager, 0, ScriptedReply::Body(updaterBytes).HeldBy(gate.Get()));
+        ASSERT_TRUE(server.WaitForRequests(2, kPatienceMs));
+        dialog = ThreadWindow("Updating Search Engines");
+        ASSERT_TRUE(IsWindowVisible(dialog));
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_LT(baseline, ServerObjectCount.Value());
+
+    SetEvent(gate.Get());
+    bool windowUncounted = false;
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] {
+        const bool counted = ServerObjectCount.Value() != baseline;
+        windowUncounted = windowUncounted || (IsWindow(dialog) && !counted);
+        return !counted && !IsWindow(dialog);
+    }));
+    EXPECT_FALSE(windowUncounted);
+    EXPECT_EQ(NULL, ThreadWindow("Updating Search Engines"));
+
+    Arrange("LastPatch", "1001");
+    CCollectionManager next;
+    next.SetOwnerWindow(owner.Window());
+    CheckAndDownload(next, 0, ScriptedReply::Body(updaterBytes));
+    EXPECT_EQ(1, Downloaded(next));
+    EXPECT_EQ("1002", Product("Patch"));
+    EXPECT_EQ(NULL, ThreadWindow("Updating Search Engines"));
 }
 
 // A manual check that finds nothing new leaves the patch an automatic check
@@ -706,6 +804,14 @@ TEST_F(PatchCycleTest, ManualCheckLeavesAPendingPatchAsItWas)
 }
 
 namespace {
+
+// A patch job exists somewhere (in this process, as the tests hold their
+// turn on the updates mutex).
+bool UpdatesMutexExists()
+{
+    KernelHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, CPatchDownloadThread::kUpdatesMutexName));
+    return static_cast<bool>(mutex);
+}
 
 // Header lines enough to keep a reply parser busy for minutes.
 std::vector<std::string> ManyHeaderLines(int count)
@@ -761,6 +867,8 @@ TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
     Arrange("Auto", "Yes");
     LoadSettings();
     ScopedEnvironment environment(UpdaterEnvironment(0));
+    const std::vector<std::string> installed = FolderEntries(folder);
+    const LONG baseline = ServerObjectCount.Value();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Arrange("Patch", "1000");
@@ -768,62 +876,70 @@ TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
         Arrange("LastVersion", "2.08");
         UpdateDaysAgo(0);
         DeleteFileA(record.File("updater.txt").c_str());
-        LoopbackServer own;
-        PointAt(own);
-        CCollectionManager manager;
-        manager.SetOwnerWindow(owner.Window());
+        {
+            LoopbackServer own;
+            PointAt(own);
+            CCollectionManager manager;
+            manager.SetOwnerWindow(owner.Window());
 
-        DWORD spent = 0;
-        if (c.download != kCheck) {
-            own.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
-            own.Script(c.reply);
-            ASSERT_EQ(2, Check(manager, false));
-            catcher.Clear();
-            const DWORD start = GetTickCount();
-            EXPECT_EQ(1, manager.StartPatchDownload(0));
-            EXPECT_EQ(1, Downloaded(manager, c.download));
-            spent = GetTickCount() - start;
-            EXPECT_EQ("1002", Product("LastPatch"));
-            EXPECT_EQ("2.08", Product("LastVersion"));
-        } else {
-            own.Script(c.reply);
-            catcher.Clear();
-            const DWORD start = GetTickCount();
-            EXPECT_EQ(0, Check(manager, false));
-            spent = GetTickCount() - start;
-            EXPECT_EQ("1001", Product("LastPatch"));
-            EXPECT_EQ("2.08", Product("LastVersion"));
-            EXPECT_TRUE(UpdateWritten());
+            DWORD spent = 0;
+            if (c.download != kCheck) {
+                own.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+                own.Script(c.reply);
+                ASSERT_EQ(2, Check(manager, false));
+                catcher.Clear();
+                const DWORD start = GetTickCount();
+                EXPECT_EQ(1, manager.StartPatchDownload(0));
+                EXPECT_EQ(1, Downloaded(manager, c.download));
+                spent = GetTickCount() - start;
+                EXPECT_EQ("1002", Product("LastPatch"));
+                EXPECT_EQ("2.08", Product("LastVersion"));
+            } else {
+                own.Script(c.reply);
+                catcher.Clear();
+                const DWORD start = GetTickCount();
+                EXPECT_EQ(0, Check(manager, false));
+                spent = GetTickCount() - start;
+                EXPECT_EQ("1001", Product("LastPatch"));
+                EXPECT_EQ("2.08", Product("LastVersion"));
+                EXPECT_TRUE(UpdateWritten());
+            }
+            EXPECT_LT(spent, kTotalMs + kMarginMs);
+            EXPECT_EQ(c.shown, Shown(catcher));
+            EXPECT_EQ(nullptr, manager.GetWorker());
         }
-        EXPECT_LT(spent, kTotalMs + kMarginMs);
-        EXPECT_EQ(c.shown, Shown(catcher));
+        // Its server stopped, a download left to its thread ends, and with
+        // its job the updates mutex goes.
+        if (c.download != kCheck)
+            EXPECT_TRUE(PumpUntil(kPatienceMs, [] { return !UpdatesMutexExists(); }));
         EXPECT_TRUE(Runs().empty());
         EXPECT_EQ("1000", Product("Patch"));
-        EXPECT_FALSE(FileExists(folder + "vlxupd.exe"));
-        EXPECT_FALSE(FileExists(folder + "vlxupd.exe.part"));
-        EXPECT_EQ(nullptr, manager.GetWorker());
+        EXPECT_EQ(installed, FolderEntries(folder));
     }
+    // Their servers stopped, the requests left to their threads end, and
+    // nothing ran or stayed meanwhile.
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+    EXPECT_TRUE(Runs().empty());
+    EXPECT_EQ(installed, FolderEntries(folder));
 }
 
 namespace {
 
-// Sends WM_NULL to a window a few times once the server has the patch
-// request, and records how long each answer took.
-struct MessageProbe {
+// Once the server has the patch request, posts a message to a window every
+// 100 ms, five times, each carrying the tick it was posted at. A thread
+// handles posted messages only while it goes on pumping, not from a wait of
+// its own.
+struct PostingProbe {
     const LoopbackServer* server;
     HWND window;
-    std::vector<DWORD> answerMs;  // MAXDWORD: no answer in time
 
-    static DWORD WINAPI Run(LPVOID self)
+    static DWORD WINAPI Post(LPVOID self)
     {
-        MessageProbe* probe = static_cast<MessageProbe*>(self);
+        PostingProbe* probe = static_cast<PostingProbe*>(self);
         if (!probe->server->WaitForRequests(2, kPatienceMs))
             return 0;
         for (int i = 0; i < 5; ++i) {
-            const DWORD start = GetTickCount();
-            DWORD_PTR result = 0;
-            const bool answered = SendMessageTimeoutA(probe->window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0;
-            probe->answerMs.push_back(answered ? GetTickCount() - start : MAXDWORD);
+            PostMessageA(probe->window, WM_APP, 0, static_cast<LPARAM>(GetTickCount()));
             Sleep(100);
         }
         return 0;
@@ -832,7 +948,7 @@ struct MessageProbe {
 
 }  // namespace
 
-// While a patch comes slowly, the browser's thread goes on answering.
+// While a patch comes slowly, the browser's thread goes on with its loop.
 TEST_F(PatchCycleTest, BrowserThreadAnswersWhileThePatchDownloads)
 {
     Arrange("Auto", "Yes");
@@ -846,18 +962,20 @@ TEST_F(PatchCycleTest, BrowserThreadAnswersWhileThePatchDownloads)
     server.Script(ScriptedReply::Body(updaterBytes).InPieces(updaterBytes.size() / 16 + 1, 250));
     ASSERT_EQ(2, Check(manager, false));
 
-    MessageProbe probe = { &server, owner.Window(), {} };
-    KernelHandle prober(CreateThread(NULL, 0, MessageProbe::Run, &probe, 0, NULL));
-    ASSERT_TRUE(prober);
+    MessageLog handled(WM_APP);
+    PostingProbe probe = { &server, handled.Window() };
+    KernelHandle poster(CreateThread(NULL, 0, PostingProbe::Post, &probe, 0, NULL));
+    ASSERT_TRUE(poster);
     EXPECT_EQ(1, manager.StartPatchDownload(0));
     // Waiting for the completion pumps the thread's messages, as the
     // browser's loop does.
     EXPECT_EQ(1, Downloaded(manager));
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(prober.Get(), kPatienceMs));
-    ASSERT_EQ(5u, probe.answerMs.size());
-    for (size_t i = 0; i < probe.answerMs.size(); ++i) {
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(poster.Get(), kPatienceMs));
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return handled.Entries().size() == 5; }));
+    for (size_t i = 0; i < handled.Entries().size(); ++i) {
         SCOPED_TRACE("message " + std::to_string(i));
-        EXPECT_LT(probe.answerMs[i], 100u);
+        const MessageLog::Entry& entry = handled.Entries()[i];
+        EXPECT_LT(entry.handledAt - static_cast<DWORD>(entry.lParam), 100u);
     }
     EXPECT_EQ(1u, Runs().size());
     EXPECT_EQ("1002", Product("Patch"));

@@ -69,12 +69,11 @@ TEST_F(Worker, JobStillRunningWhenTheBarClosesIsLeftToItsThread)
     EXPECT_EQ(0, deletions);
 
     SetEvent(gate.Get());
-    // The job reports to the window that is still there, then goes.
-    MSG report = {};
-    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &report));
-    EXPECT_EQ(255u, report.wParam);
-    EXPECT_EQ(1, (int)report.lParam);
+    // The job goes once its thread is done with it, and reports to nobody:
+    // its window may be that of the next controller already.
     EXPECT_TRUE(WaitUntil([this] { return deletions == 1; }, kPatienceMs));
+    MSG report = {};
+    EXPECT_FALSE(owner.WaitCommand(300, &report)) << "a completion came: " << report.wParam;
 }
 
 TEST_F(Worker, JobThatReportedGoesWhenReplacedOrCleared)

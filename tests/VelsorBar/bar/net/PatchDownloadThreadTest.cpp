@@ -1,11 +1,15 @@
-// The patch job: one first updater on the machine, the progress dialog, and
-// the download into the updater path, with Cancel closing only the dialog.
+// The patch job: one first updater on the machine, the progress dialog its
+// owner shows, and the download into the updater path, reported in that
+// dialog, with Cancel closing only the dialog.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
 #include <string>
 
+#include "com/ServerObjectCount.h"
+#include "dialogs/PatchProgressDialog.h"
+#include "kit/UniqueHandle.h"
 #include "net/LoopbackServer.h"
 #include "net/MutexInOtherProcess.h"
 #include "net/PatchDownloadThread.h"
@@ -85,12 +89,15 @@ TEST_F(PatchDownloadThreadTest, OnlyTheFirstJobOnTheMachineIsTheFirstUpdater)
     EXPECT_EQ(0, here.IsFirstUpdater());
 }
 
-TEST_F(PatchDownloadThreadTest, ProgressDialogShowsAndGoesWithTheJob)
+// The dialog counts in the module's count for as long as its window
+// exists, hidden by Cancel too.
+TEST_F(PatchDownloadThreadTest, ProgressDialogShowsAndCountsWhileItExists)
 {
-    auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
-    EXPECT_EQ(NULL, job->GetProgressWindow());
-    job->ShowProgress();
-    HWND dialog = job->GetProgressWindow();
+    const LONG baseline = ServerObjectCount.Value();
+    PatchProgressDialog progress;
+    EXPECT_EQ(NULL, progress.Window());
+    progress.Show(owner.Window());
+    HWND dialog = progress.Window();
     ASSERT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(owner.Window(), GetParent(dialog));
@@ -103,17 +110,29 @@ TEST_F(PatchDownloadThreadTest, ProgressDialogShowsAndGoesWithTheJob)
     EXPECT_EQ(0, range.iLow);
     EXPECT_EQ(100, range.iHigh);
     EXPECT_EQ(0, SendDlgItemMessageA(dialog, IDC_PATCH_PROGRESS, PBM_GETPOS, 0, 0));
+    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
 
     // Showing again makes no second dialog.
-    job->ShowProgress();
-    EXPECT_EQ(dialog, job->GetProgressWindow());
+    progress.Show(owner.Window());
+    EXPECT_EQ(dialog, progress.Window());
+    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
 
-    // Cancel ends the dialog; the window goes with the job.
+    // Cancel hides the dialog; the window stays, and counts.
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_TRUE(IsWindow(dialog));
-    delete job;
+    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
+    progress.Close();
     EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(NULL, progress.Window());
+    EXPECT_EQ(baseline, ServerObjectCount.Value());
+
+    // However the window goes, its count goes with it.
+    progress.Show(owner.Window());
+    ASSERT_TRUE(IsWindow(progress.Window()));
+    EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
+    DestroyWindow(progress.Window());
+    EXPECT_EQ(baseline, ServerObjectCount.Value());
 }
 
 TEST_F(PatchDownloadThreadTest, RunDownloadsIntoTheUpdaterPath)
@@ -121,8 +140,10 @@ TEST_F(PatchDownloadThreadTest, RunDownloadsIntoTheUpdaterPath)
     settings->m_PatchLevel = "1004";
     const std::string body = BinaryBody(12000);
     server.Script(ScriptedReply::Body(body));
+    PatchProgressDialog progress;
+    progress.Show(owner.Window());
     CPatchDownloadThread job(owner.Window(), kClient, server.Host(), server.Port());
-    job.ShowProgress();
+    job.SetProgressWindow(progress.Window());
     EXPECT_EQ(1, job.Run());
 
     std::string written;
@@ -131,7 +152,7 @@ TEST_F(PatchDownloadThreadTest, RunDownloadsIntoTheUpdaterPath)
     ASSERT_EQ(1u, server.Requests().size());
     EXPECT_EQ("GET /srv/e?i=C7&v=2.08&l=1004 HTTP/1.0", server.Requests()[0].requestLine);
     // Three steps of 5000 bytes: the range 0 to 3, the last position 2.
-    HWND dialog = job.GetProgressWindow();
+    HWND dialog = progress.Window();
     PBRANGE range = { -1, -1 };
     SendDlgItemMessageA(dialog, IDC_PATCH_PROGRESS, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     EXPECT_EQ(0, range.iLow);
@@ -149,52 +170,47 @@ TEST_F(PatchDownloadThreadTest, RunReportsFailures)
     EXPECT_FALSE(FileExists(updater));
 }
 
-TEST_F(PatchDownloadThreadTest, CancelClosesTheDialogAndTheDownloadGoesOn)
+// Cancel, or the dialog gone with its owner, ends only the dialog: the
+// download goes on to its end, reporting into nothing once the window is
+// gone, and completes.
+TEST_F(PatchDownloadThreadTest, DialogCancelledOrGoneAndTheDownloadGoesOn)
 {
-    HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
-    const std::string body = BinaryBody(7000);
-    server.Script(ScriptedReply::Body(body).HeldBy(gate));
+    for (bool destroyed : { false, true }) {
+        SCOPED_TRACE(destroyed ? "dialog destroyed" : "Cancel pressed");
+        DeleteFileA(updater.c_str());
+        KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+        const std::string body = BinaryBody(17000);
+        // Held back until the dialog is gone, then in steps.
+        ScriptedReply reply = ScriptedReply::Body(body).InPieces(6000, 200);
+        reply.gate = gate.Get();
+        server.Script(reply);
+        const size_t requests = server.Requests().size();
 
-    auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
-    ASSERT_EQ(1, job->Create());
-    HWND dialog = job->GetProgressWindow();
-    ASSERT_TRUE(IsWindowVisible(dialog));
-    ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
-    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_FALSE(IsWindowVisible(dialog));
+        PatchProgressDialog progress;
+        progress.Show(owner.Window());
+        HWND dialog = progress.Window();
+        auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
+        job->SetProgressWindow(dialog);
+        ASSERT_EQ(1, job->Create());
+        ASSERT_TRUE(server.WaitForRequests(requests + 1, kPatienceMs));
+        if (destroyed) {
+            progress.Close();
+            EXPECT_FALSE(IsWindow(dialog));
+        } else {
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_FALSE(IsWindowVisible(dialog));
+        }
 
-    SetEvent(gate);
-    MSG msg = {};
-    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
-    EXPECT_EQ(266u, msg.wParam);
-    EXPECT_EQ(1, msg.lParam);
-    std::string written;
-    ASSERT_TRUE(ReadFileBytes(updater, &written));
-    EXPECT_TRUE(written == body) << written.size() << " bytes written";
-    // Let go at once: the job's thread may still be on its way out, and
-    // deletes it then.
-    WorkerJob::Dispose(job);
-    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !IsWindow(dialog); }));
-    CloseHandle(gate);
-}
-
-// A job its owner leaves behind while it downloads is deleted by its own
-// thread; the dialog, which only its own thread may destroy, goes all the
-// same.
-TEST_F(PatchDownloadThreadTest, ProgressDialogGoesWithAJobLeftToItsThread)
-{
-    HANDLE gate = CreateEventA(NULL, TRUE, FALSE, NULL);
-    server.Script(ScriptedReply::Body(BinaryBody(7000)).HeldBy(gate));
-
-    auto* job = new CPatchDownloadThread(owner.Window(), kClient, server.Host(), server.Port());
-    ASSERT_EQ(1, job->Create());
-    HWND dialog = job->GetProgressWindow();
-    ASSERT_TRUE(IsWindow(dialog));
-    ASSERT_TRUE(server.WaitForRequests(1, kPatienceMs));
-    WorkerJob::Dispose(job);
-
-    SetEvent(gate);
-    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return !IsWindow(dialog); }));
-    EXPECT_TRUE(FileExists(updater));
-    CloseHandle(gate);
+        SetEvent(gate.Get());
+        MSG msg = {};
+        ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+        EXPECT_EQ(266u, msg.wParam);
+        EXPECT_EQ(1, msg.lParam);
+        EXPECT_EQ(1, job->HasDownloaded());
+        std::string written;
+        ASSERT_TRUE(ReadFileBytes(updater, &written));
+        EXPECT_TRUE(written == body) << written.size() << " bytes written";
+        // Let go at once: the job's thread may still be on its way out.
+        WorkerJob::Dispose(job);
+    }
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,25 @@
 #include "kit/UniqueHandle.h"
 #include "net/HttpConnection.h"
 #include "net/LoopbackServer.h"
+#include "net/PatchDownloadThread.h"
 #include "net/ServerRequest.h"
 #include "net/ShortRequestLimits.h"
+#include "net/UpdateCheckThread.h"
+#include "net/UpdatesMutexTurn.h"
+#include "process/ChildProcess.h"
 #include "process/Environment.h"
+#include "process/WaitUntil.h"
 #include "res/PatchProgressIds.h"
 #include "install/InstallFolder.h"
 #include "system/TestFiles.h"
 #include "threads/CommandWindow.h"
+#include "threads/MessageLog.h"
 
 namespace {
+
+const DWORD kPatience = 10000;
+// A child process of the test starts slowly on a loaded machine.
+const DWORD kChildPatience = 60000;
 
 // A window with a control 1037 that records the progress messages sent to it.
 class ProgressRecorder {
@@ -79,6 +90,40 @@ std::string Trace(const ProgressRecorder& recorder)
     }
     return text;
 }
+
+// A loopback client of the server: connected, with what it sent.
+class RawClient {
+public:
+    RawClient(int port, const std::string& request)
+    {
+        WSADATA data;
+        m_started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<u_short>(port));
+        m_ok = m_socket != INVALID_SOCKET &&
+               connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+               send(m_socket, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size());
+    }
+    ~RawClient()
+    {
+        if (m_socket != INVALID_SOCKET)
+            closesocket(m_socket);
+        if (m_started)
+            WSACleanup();
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Ok() const { return m_ok; }
+
+private:
+    bool m_started = false;
+    bool m_ok = false;
+    SOCKET m_socket = INVALID_SOCKET;
+};
 
 }  // namespace
 
@@ -346,15 +391,68 @@ TEST_F(ServerRequestTest, UnwritableTargetIsAFailure)
     EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
 }
 
-// A server that keeps a request busy: the request fails within its limit,
-// also while WinINet waits in a call nothing ends (an answer held back keeps
-// the send waiting longer than the idle limit here), and a request left to
-// its thread writes no file, then or once it ends.
+// A download cut off by the end of its process leaves its partial file. The
+// next one takes the same name: however many were cut off, one such file
+// at most stays, and a whole download leaves none. The downloads cut off
+// run in child processes, this program running this test, told by the
+// variables below what to download, and ended while the server holds back
+// the rest.
+TEST_F(ServerRequestTest, DownloadsCutOffByTheirProcessLeaveOnePartialFile)
+{
+    const char kTarget[] = "VELSOR_CUT_DOWNLOAD_TARGET";
+    const char kPort[] = "VELSOR_CUT_DOWNLOAD_PORT";
+    char childTarget[MAX_PATH] = "";
+    char childPort[16] = "";
+    if (GetEnvironmentVariableA(kTarget, childTarget, sizeof childTarget) &&
+        GetEnvironmentVariableA(kPort, childPort, sizeof childPort)) {
+        // The child: downloads until its parent ends it.
+        CServerRequest request("127.0.0.1", atoi(childPort));
+        request.DownloadPatch(kClient, childTarget, NULL);
+        return;
+    }
+    char self[MAX_PATH] = "";
+    ASSERT_NE(0u, GetModuleFileNameA(nullptr, self, sizeof self));
+    // A third of the patch, then nothing for a minute.
+    server.Script(ScriptedReply::Body(BinaryBody(30000)).InPieces(10000, 60000));
+    for (int cut = 1; cut <= 2; ++cut) {
+        SCOPED_TRACE("download cut off " + std::to_string(cut));
+        ChildProcess child;
+        ASSERT_TRUE(child.Start(self,
+                                "--gtest_filter=ServerRequestTest.DownloadsCutOffByTheirProcessLeaveOnePartialFile",
+                                { { kTarget, target }, { kPort, std::to_string(server.Port()) } }));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const std::string& name : FolderEntries(downloads.Path())) {
+                    std::string bytes;
+                    if (ReadFileBytes(downloads.File(name), &bytes) && !bytes.empty())
+                        return true;
+                }
+                return false;
+            },
+            kChildPatience));
+        // The child goes with its object, as a browser's process ends.
+    }
+    EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe.part" }, FolderEntries(downloads.Path()));
+
+    server.Script(ScriptedReply::Body(BinaryBody(9000)));
+    EXPECT_EQ(1, Download());
+    EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe" }, FolderEntries(downloads.Path()));
+}
+
+// Servers that keep a request busy, a check and a download each, all at
+// once. Every job reports its failure within its limit, also while WinINet
+// waits in a call nothing ends (an answer held back keeps the send waiting);
+// the request left to its thread ends by the idle limit or its deadline
+// while the servers are still silent, which they stay longer than any wait
+// here; the servers then stop at once, and no file is left.
 TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
 {
-    const DWORD kIdleMs = 3000;
+    UpdatesMutexTurn turn;
+    ASSERT_TRUE(turn.Ok());
+    const DWORD kIdleMs = 2000;
     const DWORD kTotalMs = 1200;
     const DWORD kMarginMs = 1500;
+    const DWORD kSilenceMs = 60000;
     ShortRequestLimits limits(kIdleMs, kTotalMs);
     KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
     const std::string body = "Velsor_id: 0\nVvid: 2.09@1002\n";
@@ -363,30 +461,70 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
         ScriptedReply reply;
     } cases[] = {
         { "answer held back", ScriptedReply::Body(body).HeldBy(gate.Get()) },
-        { "headers, then silence", ScriptedReply::Body(body).SilentAfterHeaders(6000) },
-        { "a byte every 300 ms", ScriptedReply::Body(body).InPieces(1, 300) },
+        { "headers, then silence", ScriptedReply::Body(body).SilentAfterHeaders(kSilenceMs) },
+        { "a byte every 300 ms", ScriptedReply::Body(body + std::string(kSilenceMs / 300, 'x')).InPieces(1, 300) },
     };
+    struct Row {
+        std::string name;
+        bool download;
+        std::unique_ptr<LoopbackServer> server;
+        std::unique_ptr<MessageLog> completions;
+        WorkerJob* job;
+        DWORD started;
+    };
+    std::vector<Row> rows;
+    settings->m_BackupServerHost = "127.0.0.1";
+    settings->m_nBackupServerPort = LoopbackServer::RefusedPort();
     const LONG baseline = ServerObjectCount.Value();
     for (const auto& c : cases) {
         for (bool download : { false, true }) {
-            SCOPED_TRACE(std::string(c.name) + (download ? ", download" : ", check"));
-            ResetEvent(gate.Get());
-            LoopbackServer own;
-            own.Script(c.reply);
-            CServerRequest request(own.Host(), own.Port());
-            const DWORD start = GetTickCount();
-            const int status = download ? request.DownloadPatch(kClient, target.c_str(), NULL)
-                                        : request.CheckClient(kClient, "2.08", 1);
-            const DWORD spent = GetTickCount() - start;
-            EXPECT_EQ(-1, status);
-            EXPECT_EQ(nullptr, request.GetReply());
-            EXPECT_LT(spent, kTotalMs + kMarginMs);
-            // A request left to its thread ends once the server lets it go.
-            SetEvent(gate.Get());
-            EXPECT_TRUE(PumpUntil(8000, [&] { return ServerObjectCount.Value() == baseline; }));
-            EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+            Row row = { std::string(c.name) + (download ? ", download" : ", check"),
+                        download,
+                        std::unique_ptr<LoopbackServer>(new LoopbackServer),
+                        std::unique_ptr<MessageLog>(new MessageLog(WM_COMMAND)),
+                        nullptr,
+                        0 };
+            row.server->Script(c.reply);
+            settings->m_ServerHost = row.server->Host();
+            settings->m_nServerPort = row.server->Port();
+            const std::string updater = downloads.File(std::to_string(rows.size()) + ".exe");
+            settings->m_UpdaterPath = updater.c_str();
+            if (download)
+                row.job =
+                    new CPatchDownloadThread(row.completions->Window(), kClient, row.server->Host(), row.server->Port());
+            else
+                row.job = new CUpdateCheckThread(row.completions->Window(), kClient, 1, 255);
+            row.started = GetTickCount();
+            EXPECT_EQ(1, row.job->Create()) << row.name;
+            rows.push_back(std::move(row));
         }
     }
+    EXPECT_TRUE(PumpUntil(kTotalMs + 2 * kMarginMs, [&] {
+        for (const Row& row : rows)
+            if (row.completions->Entries().empty())
+                return false;
+        return true;
+    }));
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(1u, row.completions->Entries().size());
+        const MessageLog::Entry& done = row.completions->Entries()[0];
+        // A download whose send ended at its deadline may say so (-5) if its
+        // thread is first to report.
+        EXPECT_TRUE(done.lParam == -1 || (row.download && done.lParam == -5)) << done.lParam;
+        EXPECT_LT(done.handledAt - row.started, kTotalMs + kMarginMs);
+        WorkerJob::Dispose(row.job);
+    }
+    // One wait for every request left behind, shorter than the silences.
+    EXPECT_TRUE(PumpUntil(kIdleMs + kMarginMs, [&] { return ServerObjectCount.Value() == baseline; }))
+        << ServerObjectCount.Value() - baseline << " requests still run";
+
+    const DWORD stopping = GetTickCount();
+    for (Row& row : rows)
+        row.server.reset();
+    EXPECT_LT(GetTickCount() - stopping, 1000u);
+    EXPECT_TRUE(PumpUntil(kPatience, [&] { return ServerObjectCount.Value() == baseline; }));
+    EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
 }
 
 TEST(HttpConnection, CallsOutOfOrderFail)
@@ -416,4 +554,37 @@ TEST(LoopbackServer, ClearsTheProxySettings)
     EXPECT_EQ(1, connection.Send());
     ASSERT_EQ(1u, server.Requests().size());
     EXPECT_EQ("GET /srv/c HTTP/1.0", server.Requests()[0].requestLine);
+}
+
+// The server's end waits for none of its connections, whatever each of them
+// waits for.
+TEST(LoopbackServer, StopsAtOnceWhateverItWaitsFor)
+{
+    KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+    const std::string request = "GET /srv/c HTTP/1.0\r\n\r\n";
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+        std::string request;
+    } cases[] = {
+        { "a request that never ends", ScriptedReply::Body("x"), "GET /srv/c HTTP/1.0\r\n" },
+        { "a client that reads nothing", ScriptedReply::Body(std::string(16 * 1024 * 1024, 'x')), request },
+        { "an answer held back", ScriptedReply::Body("x").HeldBy(gate.Get()), request },
+        { "silent after the headers", ScriptedReply::Body("x").SilentAfterHeaders(60000), request },
+        { "a piece a minute", ScriptedReply::Body("xy").InPieces(1, 60000), request },
+        { "headers a byte a minute", ScriptedReply::Body("x").HeadersInPieces(1, 60000), request },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<LoopbackServer> server(new LoopbackServer);
+        server->Script(c.reply);
+        RawClient client(server->Port(), c.request);
+        ASSERT_TRUE(client.Ok());
+        ASSERT_TRUE(WaitUntil([&] { return server->OpenConnections() == 1; }, kPatience));
+        // Time to get into its wait.
+        Sleep(300);
+        const DWORD start = GetTickCount();
+        server.reset();
+        EXPECT_LT(GetTickCount() - start, 1000u);
+    }
 }

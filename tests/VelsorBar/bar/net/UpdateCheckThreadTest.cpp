@@ -7,7 +7,9 @@
 #include <string>
 
 #include "com/ServerObjectCount.h"
+#include "kit/UniqueHandle.h"
 #include "net/LoopbackServer.h"
+#include "net/ShortRequestLimits.h"
 #include "net/UpdateCheckThread.h"
 #include "install/InstallFolder.h"
 #include "threads/CommandWindow.h"
@@ -206,6 +208,35 @@ TEST_F(UpdateCheckThreadTest, CompletionReachesThePumpedWindow)
     }
 }
 
+// A check has one deadline for both servers: a configured server that keeps
+// the whole of it leaves none to the backup server, which is not asked, and
+// the check reports by that deadline.
+TEST_F(UpdateCheckThreadTest, OneDeadlineForBothServers)
+{
+    const DWORD kTotalMs = 1000;
+    const DWORD kMarginMs = 600;
+    ShortRequestLimits limits(5000, kTotalMs);
+    KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n").HeldBy(gate.Get()));
+    LoopbackServer backup;
+    backup.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+    settings->m_nBackupServerPort = backup.Port();
+    const LONG baseline = ServerObjectCount.Value();
+    CommandWindow owner;
+    CUpdateCheckThread* job = new CUpdateCheckThread(owner.Window(), kClient, 0, 255);
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(1, job->Create());
+    MSG msg = {};
+    ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+    EXPECT_GT(kTotalMs + kMarginMs, GetTickCount() - start);
+    EXPECT_EQ(-1, static_cast<int>(msg.lParam));
+    // Nor afterwards, from the thread left to itself.
+    WorkerJob::Dispose(job);
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+    EXPECT_EQ(1u, server.Requests().size());
+    EXPECT_EQ(0u, backup.Requests().size());
+}
+
 // A job whose deletion the test can see.
 class WatchedCheck : public CUpdateCheckThread {
 public:
@@ -234,7 +265,7 @@ TEST_F(UpdateCheckThreadTest, OwnerClosesWhileTheServerIsSlow)
     WorkerJob::Dispose(job);
     owner.Close();
     EXPECT_EQ(0, deletions);
-    // The job's thread, and the thread of its request, count.
+    // The job's thread, which makes the request, counts.
     EXPECT_LT(baseline, ServerObjectCount.Value());
 
     SetEvent(gate);

@@ -1,7 +1,8 @@
 // The lifetime guard of worker threads: a job its owner leaves behind is
-// deleted by its own thread, exactly once whoever lets go first; the thread
-// counts in ServerObjectCount while it runs and keeps its module loaded
-// until its last instruction.
+// deleted by its own thread, exactly once whoever lets go first, and reports
+// nothing; a job past its limit is reported at once, once; the thread counts
+// in ServerObjectCount while it runs and keeps its module loaded until its
+// last instruction.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,21 +20,25 @@ namespace {
 
 const DWORD kPatienceMs = 10000;
 
-// A job that waits on a gate and counts its deletions.
+// A job that waits on a gate and counts its deletions; it notes what was
+// left of its deadline when it ran.
 class GatedJob : public WorkerJob {
 public:
-    GatedJob(HWND parent, HANDLE gate, volatile LONG* deletions)
-        : WorkerJob(parent, 255), m_gate(gate), m_deletions(deletions)
+    GatedJob(HWND parent, HANDLE gate, volatile LONG* deletions, DWORD limitMs = INFINITE)
+        : WorkerJob(parent, 255, limitMs), m_gate(gate), m_deletions(deletions)
     {
     }
     ~GatedJob() override { InterlockedIncrement(m_deletions); }
 
     int Run() override
     {
+        remainingAtRun = JobDeadline().Remaining();
         if (m_gate)
             WaitForSingleObject(m_gate, kPatienceMs);
         return 42;
     }
+
+    DWORD remainingAtRun = 0;
 
 private:
     HANDLE m_gate;
@@ -88,7 +93,9 @@ TEST_F(WorkerJobTest, OwnerLeavingARunningJobLeavesItToItsThread)
     EXPECT_EQ(S_OK, CanUnloadServer());
 }
 
-TEST_F(WorkerJobTest, JobLeftBehindWhileItsWindowStaysStillReports)
+// A job its owner let go of reports nothing, its owner's window there or
+// not: a completion that came later would be taken for the next job's.
+TEST_F(WorkerJobTest, JobLeftBehindReportsNothing)
 {
     CommandWindow owner;
     GatedJob* job = new GatedJob(owner.Window(), gate, &deletions);
@@ -96,12 +103,77 @@ TEST_F(WorkerJobTest, JobLeftBehindWhileItsWindowStaysStillReports)
     WorkerJob::Dispose(job);
     SetEvent(gate);
 
+    ASSERT_TRUE(WaitForCount(baseline));
+    EXPECT_EQ(1, deletions);
+    MSG msg;
+    EXPECT_FALSE(owner.WaitCommand(300, &msg)) << "a completion came: " << msg.wParam;
+}
+
+// A job that reports within its limit reports itself, and nothing follows
+// once the limit has passed. Its deadline runs from its start.
+TEST_F(WorkerJobTest, JobWithinItsLimitReportsItself)
+{
+    const DWORD kLimitMs = 400;
+    CommandWindow owner;
+    GatedJob* job = new GatedJob(owner.Window(), NULL, &deletions, kLimitMs);
+    ASSERT_EQ(1, job->Create());
     MSG msg;
     ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
     EXPECT_EQ(255u, msg.wParam);
     EXPECT_EQ(42, msg.lParam);
-    ASSERT_TRUE(WaitForCount(baseline));
+    EXPECT_FALSE(job->IsOverdue());
+    EXPECT_LT(0u, job->remainingAtRun);
+    EXPECT_GE(kLimitMs, job->remainingAtRun);
+    EXPECT_FALSE(owner.WaitCommand(kLimitMs + 300, &msg)) << "a completion came: " << msg.lParam;
+    delete job;
     EXPECT_EQ(1, deletions);
+}
+
+// A job that has not reported by its limit is reported Overdue at once,
+// from the owner's loop; its thread goes on to its end and reports nothing
+// more, and the job is deleted once, by whichever side lets go last.
+TEST_F(WorkerJobTest, JobPastItsLimitIsReportedOverdueOnce)
+{
+    const DWORD kLimitMs = 300;
+    const DWORD kMarginMs = 1500;
+    const struct {
+        const char* name;
+        bool threadEndsFirst;
+    } cases[] = {
+        { "owner lets go while the thread runs", false },
+        { "thread ends before the owner lets go", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEvent(gate);
+        deletions = 0;
+        CommandWindow owner;
+        GatedJob* job = new GatedJob(owner.Window(), gate, &deletions, kLimitMs);
+        const DWORD start = GetTickCount();
+        ASSERT_EQ(1, job->Create());
+        MSG msg;
+        ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
+        const DWORD spent = GetTickCount() - start;
+        EXPECT_LE(kLimitMs - 50, spent);
+        EXPECT_GT(kLimitMs + kMarginMs, spent);
+        EXPECT_EQ(255u, msg.wParam);
+        EXPECT_EQ(WorkerJob::Overdue, static_cast<int>(msg.lParam));
+        EXPECT_TRUE(job->IsOverdue());
+        if (c.threadEndsFirst) {
+            SetEvent(gate);
+            ASSERT_TRUE(WaitForCount(baseline));
+            EXPECT_EQ(0, deletions);
+            WorkerJob::Dispose(job);
+            EXPECT_EQ(1, deletions);
+        } else {
+            WorkerJob::Dispose(job);
+            EXPECT_EQ(0, deletions);
+            SetEvent(gate);
+            ASSERT_TRUE(WaitForCount(baseline));
+            EXPECT_EQ(1, deletions);
+        }
+        EXPECT_FALSE(owner.WaitCommand(300, &msg)) << "a second completion: " << msg.lParam;
+    }
 }
 
 TEST_F(WorkerJobTest, FinishedJobIsDeletedByItsOwner)
