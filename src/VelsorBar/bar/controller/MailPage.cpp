@@ -48,8 +48,6 @@ bool ProcessOfFolder(const char* name, DWORD* process)
 // at still runs.
 bool WriterEnded(DWORD process, const FILETIME& written)
 {
-    if (process == GetCurrentProcessId())
-        return false;
     KernelHandle handle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
     if (!handle)
         return GetLastError() == ERROR_INVALID_PARAMETER;
