@@ -15,6 +15,9 @@ const char kPageName[] = "mail.html";
 // without removing its pages are passed over.
 constexpr int kFolderAttempts = 64;
 
+// A minute, in the 100-nanosecond units of file times.
+constexpr ULONGLONG kTakenOverMargin = 60ULL * 10000000;
+
 // Numbers the pages of this process.
 LONG g_pageCount = 0;
 
@@ -42,10 +45,16 @@ bool ProcessOfFolder(const char* name, DWORD* process)
     return true;
 }
 
+ULONGLONG TimeValue(const FILETIME& time)
+{
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 // Whether the process that wrote the folder has ended: no process has its
 // number, or the one that has it ended, or started after the folder was
-// last written (it took the number over). A process this one may not look
-// at still runs.
+// last written (it took the number over). Some file systems keep times to
+// two seconds only, so a folder counts as older than its process only by a
+// clear margin. A process this one may not look at still runs.
 bool WriterEnded(DWORD process, const FILETIME& written)
 {
     KernelHandle handle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
@@ -56,7 +65,7 @@ bool WriterEnded(DWORD process, const FILETIME& written)
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(handle.Get(), &created, &exited, &kernel, &user))
         return false;
-    return CompareFileTime(&written, &created) < 0;
+    return TimeValue(written) + kTakenOverMargin < TimeValue(created);
 }
 
 // A browser that ends while a compose window is open leaves that mail's

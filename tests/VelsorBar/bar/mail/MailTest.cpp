@@ -760,8 +760,10 @@ TEST_F(Mail, EachMailKeepsAPageOfItsOwnUntilItIsDone)
 
 // A browser that ended while a compose window was open left that mail's
 // page. The next page made removes every page folder whose process no
-// longer runs, or runs under a number it took over later, and nothing
-// else: pages of running processes, this one's own, other folders.
+// longer runs, or runs under a number it took over later (the folder was
+// written well before it started; a second before may be the coarse time
+// of a file system), and nothing else: pages of running processes, this
+// one's own, other folders.
 TEST_F(Mail, ThePagesOfProcessesThatEndedGoWithTheNextPage)
 {
     IdleProcess ended;
@@ -773,17 +775,18 @@ TEST_F(Mail, ThePagesOfProcessesThatEndedGoWithTheNextPage)
     struct Row {
         std::string folder;
         bool page;
-        bool writtenBeforeItsProcess;
+        int writtenSecondsBeforeItsProcess;  // 0: as written now
         bool kept;
     } rows[] = {
-        { endedId + "-1", true, false, false },
-        { endedId + "-2", false, false, false },
-        { "4000000000-3", true, false, false },
-        { runningId + "-4", true, false, true },
-        { runningId + "-5", true, true, false },
-        { std::to_string(GetCurrentProcessId()) + "-7777", true, false, true },
-        { endedId + "-x", true, false, true },
-        { "notes", true, false, true },
+        { endedId + "-1", true, 0, false },
+        { endedId + "-2", false, 0, false },
+        { "4000000000-3", true, 0, false },
+        { runningId + "-4", true, 0, true },
+        { runningId + "-5", true, 24 * 3600, false },
+        { runningId + "-6", true, 1, true },
+        { std::to_string(GetCurrentProcessId()) + "-7777", true, 0, true },
+        { endedId + "-x", true, 0, true },
+        { "notes", true, 0, true },
     };
     ASSERT_TRUE(CreateDirectoryA(install.File("mail").c_str(), nullptr));
     std::vector<std::string> expected;
@@ -793,14 +796,14 @@ TEST_F(Mail, ThePagesOfProcessesThatEndedGoWithTheNextPage)
         if (row.page) {
             ASSERT_TRUE(WriteFileBytes(folder + "\\mail.html", "<html>left behind</html>"));
         }
-        if (row.writtenBeforeItsProcess) {
+        if (row.writtenSecondsBeforeItsProcess) {
             FileHandle handle(CreateFileA(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             ULARGE_INTEGER time;
             const FILETIME started = running.Created();
             time.LowPart = started.dwLowDateTime;
             time.HighPart = started.dwHighDateTime;
-            time.QuadPart -= 24ull * 3600 * 10000000;  // a day before
+            time.QuadPart -= row.writtenSecondsBeforeItsProcess * 10000000ull;
             const FILETIME written = { time.LowPart, time.HighPart };
             ASSERT_TRUE(SetFileTime(handle.Get(), nullptr, nullptr, &written));
         }
