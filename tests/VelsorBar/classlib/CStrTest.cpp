@@ -1,12 +1,12 @@
 // CStr: duplicate, join and cut to a display width.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <malloc.h>
 #include <string.h>
 
 #include <string>
 
 #include "CStr.h"
+#include "system/CodePageRows.h"
 
 TEST(CStr, DuplicateCopiesIntoAFreshBuffer)
 {
@@ -96,7 +96,7 @@ TEST(CStr, LimitStringLenCutsAtTheWidthBudget)
 // pages (tests/CMakeLists.txt); each run takes the rows of its own.
 TEST(CStr, LimitStringLenCutsBeforeAWholeCharacter)
 {
-    static const struct {
+    static const struct Row {
         UINT codePage;
         const char* name;
         const char* text;
@@ -124,20 +124,14 @@ TEST(CStr, LimitStringLenCutsBeforeAWholeCharacter)
         { 950, "budget at a trail byte", "\xA4\xA4\xA4\xE5\xA6\x72\xA6\xEA", 4, "\xA4\xA4..." },
         { 950, "backslash trail bytes", "\xB3\x5C\xA5\x5C\xBB\x5C", 4, "\xB3\x5C..." },
     };
-    const UINT codePage = GetACP();
-    int tried = 0;
-    for (const auto& c : cases) {
-        if (c.codePage != codePage)
-            continue;
-        ++tried;
-        SCOPED_TRACE(std::to_string(c.codePage) + ": " + c.name);
+    for (const auto* c : RowsOfThisCodePage(cases)) {
+        SCOPED_TRACE(std::to_string(c->codePage) + ": " + c->name);
         char buffer[32];
         memset(buffer, 'Z', sizeof buffer);
-        const size_t length = strlen(c.text);
-        memcpy(buffer, c.text, length + 1);
-        CStr::LimitStringLen(buffer, c.n);
-        EXPECT_STREQ(c.expected, buffer);
+        const size_t length = strlen(c->text);
+        memcpy(buffer, c->text, length + 1);
+        CStr::LimitStringLen(buffer, c->n);
+        EXPECT_STREQ(c->expected, buffer);
         EXPECT_EQ('Z', buffer[length + 2]);
     }
-    EXPECT_LT(0, tried) << "no case for code page " << codePage;
 }

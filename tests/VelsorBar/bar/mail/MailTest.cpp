@@ -30,6 +30,7 @@
 #include "process/ChildProcess.h"
 #include "process/Environment.h"
 #include "record/RecordFile.h"
+#include "system/CodePageRows.h"
 #include "system/WorkingFolder.h"
 #include "threads/CommandWindow.h"
 
@@ -429,23 +430,17 @@ TEST_F(Mail, ReadersSeeTheTitlesWhateverTheCodePage)
           L"14. \u65E5\u672C\u8A9E\u306E\u691C\u7D22\u7D50\u679C\u306E\u30DA\u30FC\u30B8\u3067\u3059",
           L"14. \u65E5\u672C\u8A9E\u306E\u691C\u7D22\u7D50\u679C\u306E..." },
     };
-    const UINT codePage = GetACP();
-    int tried = 0;
-    for (const Row& row : rows) {
-        if (row.codePage != codePage)
-            continue;
-        ++tried;
-        SCOPED_TRACE(row.codePage);
+    for (const Row* row : RowsOfThisCodePage(rows)) {
+        SCOPED_TRACE(row->codePage);
         install.WriteCollection("db\\homepage.vlx", { { "http://www.cafe.example/", "http://www.cafe.example/",
-                                                        row.title, "Cafe", row.number } });
+                                                        row->title, "Cafe", row->number } });
         ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
         const std::wstring shown = AsTheReaderSeesIt(Page());
-        for (const std::wstring& part :
-             { L"<title>" + row.shown + L"</title>", L">" + row.shown + L"</a>", L"alt=\"" + row.shownShort + L"\"" })
+        for (const std::wstring& part : { L"<title>" + row->shown + L"</title>", L">" + row->shown + L"</a>",
+                                          L"alt=\"" + row->shownShort + L"\"" })
             EXPECT_NE(std::wstring::npos, shown.find(part))
                 << ::testing::PrintToString(part) << " in " << ::testing::PrintToString(shown);
     }
-    EXPECT_LT(0, tried) << "no case for code page " << codePage;
 }
 
 // The shipped template: thumbnail and title linked to the click-through
