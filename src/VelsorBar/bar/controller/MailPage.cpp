@@ -57,7 +57,7 @@ ULONGLONG TimeValue(const FILETIME& time)
 // clear margin. A process this one may not look at still runs.
 bool WriterEnded(DWORD process, const FILETIME& written)
 {
-    KernelHandle handle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+    KernelHandle handle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process));
     if (!handle)
         return GetLastError() == ERROR_INVALID_PARAMETER;
     if (WaitForSingleObject(handle.Get(), 0) != WAIT_TIMEOUT)
