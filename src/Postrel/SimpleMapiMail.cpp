@@ -31,7 +31,9 @@ int SendThroughSimpleMapi(const char* folder, Send send)
 extern "C" int fnMAPISendMail(const char* folder, const char* fileName, const char* subject)
 {
     return GuardedCall(0, [&] {
-        if (!fileName)
+        // A path that does not fit is known before the mail client is
+        // loaded and logs on, perhaps with a dialog of its own.
+        if (!folder || !fileName || !SimpleMapiSession::AttachmentPathFits(folder, fileName))
             return 0;
         return SendThroughSimpleMapi(folder, [&](SimpleMapiSession& session) {
             return session.SendFileMail(fileName, folder, subject);

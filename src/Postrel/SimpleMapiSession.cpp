@@ -70,15 +70,19 @@ ULONG SimpleMapiSession::Logoff() noexcept
     return result;
 }
 
+bool SimpleMapiSession::AttachmentPathFits(const char* folder, const char* fileName) noexcept
+{
+    return strlen(folder) + strlen(fileName) < kAttachmentPathSize;
+}
+
 ULONG SimpleMapiSession::SendFileMail(const char* fileName, const char* folder, const char* subject) noexcept
 {
     if (!m_session)
         return MAPI_E_INVALID_SESSION;
-    // A cut path would attach another file, or none.
-    char path[kAttachmentPathSize];
-    const int length = snprintf(path, sizeof(path), "%s%s", folder, fileName);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof(path))
+    if (!AttachmentPathFits(folder, fileName))
         return MAPI_E_ATTACHMENT_NOT_FOUND;
+    char path[kAttachmentPathSize];
+    snprintf(path, sizeof(path), "%s%s", folder, fileName);
     MapiFileDesc file = {};
     file.lpszPathName = path;
     // The reader sees the file's own name, without the folders it lies in.

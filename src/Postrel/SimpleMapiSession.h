@@ -24,8 +24,12 @@ public:
     ULONG Logon() noexcept;
     ULONG Logoff() noexcept;
 
+    // Whether folder + fileName fits the path Simple MAPI is given (255
+    // characters): a cut path would attach another file, or none.
+    static bool AttachmentPathFits(const char* folder, const char* fileName) noexcept;
     // The compose window with folder + fileName attached, displayed under
-    // the name fileName ends in (a file below the folder keeps its name); MAPI_E_ATTACHMENT_NOT_FOUND when the path does not fit.
+    // the name fileName ends in (a file below the folder keeps its name);
+    // MAPI_E_ATTACHMENT_NOT_FOUND when the path does not fit.
     ULONG SendFileMail(const char* fileName, const char* folder, const char* subject) noexcept;
     // The compose window with noteText as the body.
     ULONG SendTextMail(const char* noteText, const char* subject) noexcept;

@@ -156,7 +156,8 @@ TEST_F(SimpleMapiMailTest, FailuresAnswerZeroSilently)
 }
 
 // The attachment's path is given to Simple MAPI in 256 bytes: a longer one
-// would be cut, attaching another file or none, so it is not sent.
+// would be cut, attaching another file or none, so it is not sent; that is
+// known before the mail client is asked for anything, logon dialog and all.
 TEST_F(SimpleMapiMailTest, AnAttachmentPathLongerThan255CharactersIsNotSent)
 {
     const std::string folder = FakeMapiFolder("full");
@@ -166,8 +167,8 @@ TEST_F(SimpleMapiMailTest, AnAttachmentPathLongerThan255CharactersIsNotSent)
         Calls calls;
     } rows[] = {
         { 255, 1, { "MAPILogon", "MAPISendMail", "MAPILogoff" } },
-        { 256, 0, { "MAPILogon", "MAPILogoff" } },
-        { 400, 0, { "MAPILogon", "MAPILogoff" } },
+        { 256, 0, {} },
+        { 400, 0, {} },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("path of " + std::to_string(row.pathLength));

@@ -1,5 +1,7 @@
 #include "CStr.h"
 
+#include "MultiByteText.h"
+
 #include <string.h>
 
 #include <new>
@@ -50,19 +52,26 @@ char* CStr::StrCat(const char* first, const char* second)
     return joined;
 }
 
+// Every byte counts against the budget, but the cut falls before the whole
+// character whose byte reaches it: a lead byte left without its trail byte
+// would show as a broken character.
 void CStr::LimitStringLen(char* text, int n)
 {
     if (text == nullptr)
         return;
     const long long budget = 2LL * n;
     long long used = 0;
-    for (char* p = text; *p; ++p) {
-        used += DisplayWidth(*p);
-        if (used < budget)
-            continue;
-        if (p[1] != '\0')
-            memcpy(p, "...", 4);
-        return;
+    for (char* c = text; *c;) {
+        const int size = CharSize(reinterpret_cast<unsigned char*>(c));
+        for (int i = 0; i < size; ++i) {
+            used += DisplayWidth(c[i]);
+            if (used < budget)
+                continue;
+            if (c[i + 1] != '\0')
+                memcpy(c, "...", 4);
+            return;
+        }
+        c += size;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "CString.h"
 
 #include "DebugBox.h"
+#include "MultiByteText.h"
 
 #include <windows.h>
 #include <limits.h>
-#include <mbctype.h>
 #include <mbstring.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -27,18 +27,6 @@ const uintptr_t kLowestTextAddress = 0x10000;
 bool IsText(const char* text)
 {
     return text != nullptr && reinterpret_cast<uintptr_t>(text) >= kLowestTextAddress && *text != '\0';
-}
-
-// A lead byte followed by its trail byte: one double-byte character. A lead
-// byte right before the terminator stands alone.
-bool IsDoubleByte(const unsigned char* p)
-{
-    return _ismbblead(p[0]) && p[1] != 0;
-}
-
-int CharSize(const unsigned char* p)
-{
-    return IsDoubleByte(p) ? 2 : 1;
 }
 
 bool SameChar(const unsigned char* a, int sizeA, const unsigned char* b, int sizeB)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CStr.h"
+#include "system/CodePageRows.h"
 
 TEST(CStr, DuplicateCopiesIntoAFreshBuffer)
 {
@@ -87,4 +88,50 @@ TEST(CStr, LimitStringLenCutsAtTheWidthBudget)
         EXPECT_EQ('Z', buffer[length + 2]);
     }
     CStr::LimitStringLen(nullptr, 3);
+}
+
+// Under a double-byte code page the cut falls before a whole character,
+// never between a lead byte and its trail byte; every byte still counts as
+// before. The program runs again under a locale of each of these code
+// pages (tests/CMakeLists.txt); each run takes the rows of its own.
+TEST(CStr, LimitStringLenCutsBeforeAWholeCharacter)
+{
+    static const struct Row {
+        UINT codePage;
+        const char* name;
+        const char* text;
+        int n;
+        const char* expected;
+    } cases[] = {
+        // The same bytes are single characters here: cut between any two.
+        { 1252, "bytes of 1252", "\x93\xFA\x96\x7B\x8C\xEA", 4, "\x93\xFA\x96..." },
+        { 1252, "plain letters", "abcde", 4, "abc..." },
+        // Japanese: budget reached at a trail byte, at a lead byte, at the
+        // last byte; a trail byte that is a capital letter on its own.
+        { 932, "budget at a trail byte", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC", 4, "\x93\xFA..." },
+        { 932, "budget at the next trail byte", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC", 6, "\x93\xFA\x96\x7B..." },
+        { 932, "budget at a lead byte", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC", 3, "\x93\xFA..." },
+        { 932, "after a letter", "a\x93\xFA\x96\x7B", 3, "a..." },
+        { 932, "budget at the last byte", "ab\x93\xFA", 4, "ab\x93\xFA" },
+        { 932, "trail bytes that are capitals", "\x83\x41\x83\x41\x83\x41", 5, "\x83\x41..." },
+        { 932, "no budget", "\x93\xFA\x96\x7B", 0, "..." },
+        // Simplified Chinese, Korean, Traditional Chinese (its trail bytes
+        // include the backslash).
+        { 936, "budget at a trail byte", "\xD6\xD0\xCE\xC4\xD7\xD6\xB7\xFB", 4, "\xD6\xD0..." },
+        { 936, "after a letter", "a\xD6\xD0\xCE\xC4", 3, "a..." },
+        { 949, "budget at a trail byte", "\xC7\xD1\xB1\xB9\xBE\xEE\xB9\xAE", 4, "\xC7\xD1..." },
+        { 949, "after a letter", "a\xC7\xD1\xB1\xB9", 3, "a..." },
+        { 950, "budget at a trail byte", "\xA4\xA4\xA4\xE5\xA6\x72\xA6\xEA", 4, "\xA4\xA4..." },
+        { 950, "backslash trail bytes", "\xB3\x5C\xA5\x5C\xBB\x5C", 4, "\xB3\x5C..." },
+    };
+    for (const auto* c : RowsOfThisCodePage(cases)) {
+        SCOPED_TRACE(std::to_string(c->codePage) + ": " + c->name);
+        char buffer[32];
+        memset(buffer, 'Z', sizeof buffer);
+        const size_t length = strlen(c->text);
+        memcpy(buffer, c->text, length + 1);
+        CStr::LimitStringLen(buffer, c->n);
+        EXPECT_STREQ(c->expected, buffer);
+        EXPECT_EQ('Z', buffer[length + 2]);
+    }
 }

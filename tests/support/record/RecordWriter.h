@@ -39,13 +39,41 @@ public:
     RecordLine& Add(const char* key, unsigned long value) { return Add(key, std::to_string(value)); }
 
     // Appends the line to the file the variable names; nothing when it is
-    // unset. One write per line, so lines of concurrent writers (threads,
-    // processes) do not interleave.
+    // unset. Writers of one file, threads and processes alike, take turns
+    // on a mutex named after it: under Wine an append is not whole by
+    // itself, two writers at once may land on one offset and one line is
+    // lost.
     void AppendTo(const char* variable) const
     {
         const std::string path = EnvironmentText(variable);
         if (path.empty())
             return;
+        HANDLE turn = CreateMutexA(nullptr, FALSE, TurnName(path).c_str());
+        const DWORD waited = turn ? WaitForSingleObject(turn, kTurnWaitMs) : WAIT_FAILED;
+        Append(path);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+            ReleaseMutex(turn);
+        if (turn)
+            CloseHandle(turn);
+    }
+
+private:
+    // A writer that keeps its turn longer than this has hung: the others go on.
+    static constexpr DWORD kTurnWaitMs = 10000;
+
+    // Object names may not hold a backslash.
+    static std::string TurnName(const std::string& path)
+    {
+        std::string name = "velsor-record-" + path;
+        for (char& c : name) {
+            if (c == '\\')
+                c = '/';
+        }
+        return name;
+    }
+
+    void Append(const std::string& path) const
+    {
         HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
@@ -56,7 +84,6 @@ public:
         CloseHandle(file);
     }
 
-private:
     // Backslash, tab, line ends and other control characters are escaped;
     // everything else is written as it is.
     void AppendEscaped(unsigned char c)

@@ -69,19 +69,33 @@ const CString* PlaceholderText(const MailTexts& texts, int letter)
 }
 
 // Page texts (titles, addresses) go into the mail as text, also inside
-// attribute values: markup in them must not become the mail's own.
-void WriteEscaped(FILE* out, const char* text)
+// attribute values: markup in them must not become the mail's own. They
+// are in the system's code page, which is not the one the template
+// declares everywhere: each character beyond ASCII goes as a character
+// reference, which reads the same under any declaration. False when the
+// text cannot be converted.
+bool WriteEscaped(FILE* out, const char* text)
 {
-    for (const char* c = text; *c; ++c) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
+    std::unique_ptr<wchar_t[]> wide(length > 0 ? new (std::nothrow) wchar_t[length] : NULL);
+    if (!wide || MultiByteToWideChar(CP_ACP, 0, text, -1, wide.get(), length) != length)
+        return false;
+    for (const wchar_t* c = wide.get(); *c; ++c) {
         switch (*c) {
-        case '&': fputs("&amp;", out); break;
-        case '<': fputs("&lt;", out); break;
-        case '>': fputs("&gt;", out); break;
-        case '"': fputs("&quot;", out); break;
-        case '\'': fputs("&#39;", out); break;
-        default: fputc(*c, out); break;
+        case L'&': fputs("&amp;", out); break;
+        case L'<': fputs("&lt;", out); break;
+        case L'>': fputs("&gt;", out); break;
+        case L'"': fputs("&quot;", out); break;
+        case L'\'': fputs("&#39;", out); break;
+        default:
+            if (*c < 0x80)
+                fputc(static_cast<char>(*c), out);
+            else
+                fprintf(out, "&#%u;", static_cast<unsigned>(*c));
+            break;
         }
     }
+    return true;
 }
 
 // The template with each "$" and the letter after it replaced: a
@@ -98,10 +112,10 @@ bool CopyTemplate(FILE* source, FILE* out, const MailTexts& texts)
         if (letter == EOF)
             break;
         const CString* text = PlaceholderText(texts, letter);
-        if (text != NULL)
-            WriteEscaped(out, text->Text());
-        else
+        if (text == NULL)
             fputc(letter, out);
+        else if (!WriteEscaped(out, text->Text()))
+            return false;
     }
     return !ferror(source) && !ferror(out);
 }
@@ -115,9 +129,12 @@ bool WritePage(const char* path, FILE* source, const MailTexts& texts)
     return fclose(out.Detach()) == 0 && copied;
 }
 
+// A mail thread may fail after its bar was closed: a box owned by the
+// window that is gone would not show, and the user who pressed Send would
+// never learn that the mail did not go. It then shows on its own.
 void ReportMailFailure(HWND owner)
 {
-    ShowNotice(owner, kMsgCannotSendMail);
+    ShowNotice(IsWindow(owner) ? owner : NULL, kMsgCannotSendMail);
 }
 
 HMODULE LoadMailModule()

@@ -15,7 +15,8 @@ public:
     MailPage& operator=(const MailPage&) = delete;
 
     // A new empty folder for the page: false when none could be made (or
-    // the installation folder is unknown).
+    // the installation folder is unknown). The pages that processes which
+    // ended left behind go first.
     bool MakeFolder();
     // The page's full path; its path below the installation folder, as the
     // mail module takes it beside that folder.

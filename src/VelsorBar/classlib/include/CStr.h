@@ -17,8 +17,9 @@ public:
     // when either is NULL.
     static char* StrCat(const char* first, const char* second);
     // Cuts text in place to a width budget of 2 * n units, ending it with
-    // "..." when it is cut. The result can be one byte longer than the text
-    // it replaces, so the buffer needs a spare byte.
+    // "..." when it is cut; a double-byte character is cut off whole. The
+    // result can be one byte longer than the text it replaces, so the
+    // buffer needs a spare byte.
     static void LimitStringLen(char* text, int n);
 };
 

@@ -10,6 +10,10 @@
 #include <mapi.h>
 #include <string.h>
 
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -27,6 +31,7 @@
 #include "process/ChildProcess.h"
 #include "process/Environment.h"
 #include "record/RecordFile.h"
+#include "system/CodePageRows.h"
 #include "system/WorkingFolder.h"
 #include "threads/CommandWindow.h"
 
@@ -66,6 +71,116 @@ std::string WithoutCarriageReturns(std::string text)
     return text;
 }
 
+// The code page a page's content-type declaration names; 1252, as a reader
+// assumes, when it declares none; 0 for a name this test does not know.
+UINT DeclaredCodePage(const std::string& page)
+{
+    std::string lower = page;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(tolower(c)); });
+    const size_t at = lower.find("charset=");
+    if (at == std::string::npos)
+        return 1252;
+    const size_t start = at + strlen("charset=");
+    const std::string name = lower.substr(start, lower.find_first_of("\"'; >", start) - start);
+    if (name.compare(0, 8, "windows-") != 0)
+        return 0;
+    return static_cast<UINT>(strtoul(name.c_str() + 8, nullptr, 10));
+}
+
+// Character references ("&#233;", "&#x20AC;"; the code pages of these
+// tests have no character beyond 0xFFFF) and the named ones the page
+// writes, as the reader's program shows them.
+std::wstring ResolveReferences(const std::wstring& text)
+{
+    static const struct {
+        const wchar_t* name;
+        wchar_t shown;
+    } named[] = { { L"&amp;", L'&' }, { L"&lt;", L'<' }, { L"&gt;", L'>' }, { L"&quot;", L'"' } };
+    std::wstring shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t end = text[i] == L'&' ? text.find(L';', i) : std::wstring::npos;
+        if (end == std::wstring::npos) {
+            shown += text[i];
+            continue;
+        }
+        if (text.compare(i, 2, L"&#") == 0) {
+            const bool hex = text.compare(i, 3, L"&#x") == 0;
+            shown += static_cast<wchar_t>(wcstoul(text.c_str() + i + (hex ? 3 : 2), nullptr, hex ? 16 : 10));
+            i = end;
+            continue;
+        }
+        bool known = false;
+        for (const auto& reference : named) {
+            if (text.compare(i, wcslen(reference.name), reference.name) == 0) {
+                shown += reference.shown;
+                i += wcslen(reference.name) - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            shown += text[i];
+    }
+    return shown;
+}
+
+// The page as its reader sees it: its bytes in the code page it declares,
+// character references resolved.
+std::wstring AsTheReaderSeesIt(const std::string& page)
+{
+    const UINT codePage = DeclaredCodePage(page);
+    const int length = MultiByteToWideChar(codePage, 0, page.data(), static_cast<int>(page.size()), nullptr, 0);
+    if (codePage == 0 || length <= 0)
+        return L"(a page in an unknown code page)";
+    std::wstring text(length, L'\0');
+    MultiByteToWideChar(codePage, 0, page.data(), static_cast<int>(page.size()), &text[0], length);
+    return ResolveReferences(text);
+}
+
+// A process of this program that never runs (its thread stays suspended):
+// a process that runs until End(). Its handle stays open until the object
+// goes, so that its number is not given to another process meanwhile.
+class IdleProcess {
+public:
+    IdleProcess()
+    {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, path, sizeof(path));
+        STARTUPINFOA startup = { sizeof(startup) };
+        PROCESS_INFORMATION started = {};
+        if (!CreateProcessA(path, nullptr, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                            &started))
+            return;
+        m_process.Attach(started.hProcess);
+        m_thread.Attach(started.hThread);
+        m_id = started.dwProcessId;
+    }
+    ~IdleProcess() { End(); }
+    IdleProcess(const IdleProcess&) = delete;
+    IdleProcess& operator=(const IdleProcess&) = delete;
+
+    bool Started() const { return static_cast<bool>(m_process); }
+    DWORD Id() const { return m_id; }
+    FILETIME Created() const
+    {
+        FILETIME created = {}, exited, kernel, user;
+        GetProcessTimes(m_process.Get(), &created, &exited, &kernel, &user);
+        return created;
+    }
+    bool End()
+    {
+        if (!m_process)
+            return false;
+        TerminateProcess(m_process.Get(), 0);
+        return WaitForSingleObject(m_process.Get(), kWait) == WAIT_OBJECT_0;
+    }
+
+private:
+    KernelHandle m_process;
+    KernelHandle m_thread;
+    DWORD m_id = 0;
+};
+
 class Mail : public InstallFixture {
 protected:
     void SetUp() override
@@ -77,7 +192,7 @@ protected:
         ASSERT_TRUE(CopyFileA((FakeMapiFolder("full") + "mapi32.dll").c_str(), install.File("mapi32.dll").c_str(),
                               FALSE));
         ASSERT_TRUE(CopyFileA(BinPath("tmail.html").c_str(), install.File("tmail.html").c_str(), FALSE));
-        m_owner = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_owner = NewOwner();
         m_threadsBefore = ServerObjectCount.Value();
     }
     void TearDown() override
@@ -88,6 +203,11 @@ protected:
         m_manager.reset();
         DestroyWindow(m_owner);
         InstallFixture::TearDown();
+    }
+
+    static HWND NewOwner()
+    {
+        return CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     }
 
     // The controller over the installation with the named default mail
@@ -252,9 +372,9 @@ TEST_F(Mail, MarkupInPageTextsArrivesEscaped)
               Page());
 }
 
-// A title quoted either way stays inside its attribute, and a title in the
-// pages' own code page arrives as its bytes, in a page that says which code
-// page that is.
+// A title quoted either way stays inside its attribute, and a letter beyond
+// plain ASCII arrives as a character reference, whatever the code page the
+// page declares.
 TEST_F(Mail, TitlesStayTextWhateverTheyHold)
 {
     struct Row {
@@ -266,7 +386,7 @@ TEST_F(Mail, TitlesStayTextWhateverTheyHold)
         { "apostrophe in a single-quoted attribute", "Bob's <Garden>", "<img alt='$T'>",
           "<img alt='4. Bob&#39;s &lt;Garden&gt;'>" },
         { "apostrophe in text", "Bob's", "<b>$T</b>", "<b>4. Bob&#39;s</b>" },
-        { "windows-1252 letters", "Caf\xE9 \x80uro", "<b>$T</b>", "<b>4. Caf\xE9 \x80uro</b>" },
+        { "windows-1252 letters", "Caf\xE9 \x80uro", "<b>$T</b>", "<b>4. Caf&#233; &#8364;uro</b>" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -304,17 +424,42 @@ TEST_F(Mail, ThePageTakesTheItemOfTheCollectionAskedFor)
     }
 }
 
-TEST_F(Mail, TheShippedTemplateDeclaresItsCodePage)
+// The bar writes titles in the system's code page; whatever that is, the
+// reader of a page built from the shipped template sees them as written:
+// in the title, the link and, cut before a whole character, the picture's
+// alternative text. The program runs again under a Cyrillic and a Japanese
+// locale (tests/CMakeLists.txt); each run takes the rows of its code page.
+TEST_F(Mail, ReadersSeeTheTitlesWhateverTheCodePage)
 {
-    std::string shipped;
-    ASSERT_TRUE(ReadFileBytes(BinPath("tmail.html"), &shipped));
-    std::string lower = shipped;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(tolower(c)); });
-    const size_t headEnd = lower.find("</head>");
-    const size_t declared = lower.find("<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1252\">");
-    ASSERT_NE(std::string::npos, headEnd) << shipped;
-    EXPECT_LT(declared, headEnd) << shipped;
-    EXPECT_LT(declared, lower.find("<title>")) << "the code page comes before the first text";
+    struct Row {
+        UINT codePage;
+        const char* number;
+        const char* title;
+        std::wstring shown;
+        std::wstring shownShort;
+    } rows[] = {
+        { 1252, "4.", "Caf\xE9 \x80uro", L"4. Caf\u00E9 \u20ACuro", L"4. Caf\u00E9 \u20ACuro" },
+        { 1251, "4.", "\xCF\xF0\xE8\xE2\xE5\xF2", L"4. \u041F\u0440\u0438\u0432\u0435\u0442",
+          L"4. \u041F\u0440\u0438\u0432\u0435\u0442" },
+        // 28 bytes of 14 characters after "14. ": the width budget of the
+        // short title ends on the trail byte of the tenth.
+        { 932, "14.",
+          "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x8C\x9F\x8D\xF5\x8C\x8B\x89\xCA\x82\xCC\x83\x79\x81\x5B\x83\x57\x82\xC5"
+          "\x82\xB7",
+          L"14. \u65E5\u672C\u8A9E\u306E\u691C\u7D22\u7D50\u679C\u306E\u30DA\u30FC\u30B8\u3067\u3059",
+          L"14. \u65E5\u672C\u8A9E\u306E\u691C\u7D22\u7D50\u679C\u306E..." },
+    };
+    for (const Row* row : RowsOfThisCodePage(rows)) {
+        SCOPED_TRACE(row->codePage);
+        install.WriteCollection("db\\homepage.vlx", { { "http://www.cafe.example/", "http://www.cafe.example/",
+                                                        row->title, "Cafe", row->number } });
+        ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
+        const std::wstring shown = AsTheReaderSeesIt(Page());
+        for (const std::wstring& part : { L"<title>" + row->shown + L"</title>", L">" + row->shown + L"</a>",
+                                          L"alt=\"" + row->shownShort + L"\"" })
+            EXPECT_NE(std::wstring::npos, shown.find(part))
+                << ::testing::PrintToString(part) << " in " << ::testing::PrintToString(shown);
+    }
 }
 
 // The shipped template: thumbnail and title linked to the click-through
@@ -456,23 +601,39 @@ TEST_F(Mail, TellAFriendSendsTheRecommendationOnAThreadOfItsOwn)
 }
 
 // A send that fails (a compose window the user cancelled counts) is
-// reported by the thread itself, in a box owned by the bar window.
+// reported by the thread itself, in a box owned by the bar window; when the
+// bar is closed by then, in a box of its own, so that the user who pressed
+// Send still learns that the mail did not go.
 TEST_F(Mail, AFailedSendIsReportedFromTheMailThread)
 {
     struct Row {
         const char* name;
         bool friendMail;
-    } rows[] = { { "item", false }, { "tell a friend", true } };
+        bool barClosed;
+    } rows[] = {
+        { "item", false, false },
+        { "tell a friend", true, false },
+        { "item, bar closed meanwhile", false, true },
+        { "tell a friend, bar closed meanwhile", true, true },
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Script("", "", MAPI_USER_ABORT);
+        Script("", "", MAPI_USER_ABORT, row.barClosed);
         CCollectionManager& manager = Manager(kOtherClient);
         EXPECT_EQ(1, row.friendMail ? manager.StartTellAFriend() : manager.SendItemByMail(kHomepage, 0, ""));
+        if (row.barClosed) {
+            ASSERT_TRUE(WaitForRecordEntries(m_mapi->RecordPath(), "MAPISendMail", 1, kWait));
+            m_manager.reset();
+            ASSERT_TRUE(DestroyWindow(m_owner));
+            m_mapi->ReleaseSends();
+        }
         HWND owner = nullptr;
         EXPECT_EQ(kCannotSend, AnswerThreadBox(&owner));
-        EXPECT_EQ(m_owner, owner);
+        EXPECT_EQ(row.barClosed ? nullptr : m_owner, owner);
         EXPECT_TRUE(MailThreadsEnded());
         EXPECT_EQ(0u, catcher.Count()) << "the box came from the bar's own thread";
+        if (row.barClosed)
+            m_owner = NewOwner();
     }
 }
 
@@ -606,7 +767,84 @@ TEST_F(Mail, EachMailKeepsAPageOfItsOwnUntilItIsDone)
     for (const Sent& mail : sent) {
         EXPECT_FALSE(FileExists(mail.path)) << mail.path;
     }
+    EXPECT_EQ(std::vector<std::string>{}, FolderEntries(install.File("mail\\")))
+        << "a mail that is done left its folder";
     EXPECT_EQ(0u, catcher.Count());
+}
+
+// A browser that ended while a compose window was open left that mail's
+// page. The next page made removes every page folder whose process no
+// longer runs, or runs under a number it took over later (the folder was
+// written well before it started; a second before may be the coarse time
+// of a file system), and nothing else: pages of running processes, this
+// one's own, other folders.
+TEST_F(Mail, ThePagesOfProcessesThatEndedGoWithTheNextPage)
+{
+    IdleProcess ended;
+    IdleProcess running;
+    ASSERT_TRUE(ended.Started() && running.Started());
+    ASSERT_TRUE(ended.End());
+    const std::string endedId = std::to_string(ended.Id());
+    const std::string runningId = std::to_string(running.Id());
+    struct Row {
+        std::string folder;
+        bool page;
+        int writtenSecondsBeforeItsProcess;  // 0: as written now
+        bool kept;
+    } rows[] = {
+        { endedId + "-1", true, 0, false },
+        { endedId + "-2", false, 0, false },
+        { "4000000000-3", true, 0, false },
+        { runningId + "-4", true, 0, true },
+        { runningId + "-5", true, 24 * 3600, false },
+        { runningId + "-6", true, 1, true },
+        { std::to_string(GetCurrentProcessId()) + "-7777", true, 0, true },
+        { endedId + "-x", true, 0, true },
+        { "notes", true, 0, true },
+    };
+    ASSERT_TRUE(CreateDirectoryA(install.File("mail").c_str(), nullptr));
+    std::vector<std::string> expected;
+    for (const Row& row : rows) {
+        const std::string folder = install.File("mail\\" + row.folder);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+        if (row.page) {
+            ASSERT_TRUE(WriteFileBytes(folder + "\\mail.html", "<html>left behind</html>"));
+        }
+        if (row.writtenSecondsBeforeItsProcess) {
+            FileHandle handle(CreateFileA(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            ULARGE_INTEGER time;
+            const FILETIME started = running.Created();
+            time.LowPart = started.dwLowDateTime;
+            time.HighPart = started.dwHighDateTime;
+            time.QuadPart -= row.writtenSecondsBeforeItsProcess * 10000000ull;
+            const FILETIME written = { time.LowPart, time.HighPart };
+            ASSERT_TRUE(SetFileTime(handle.Get(), nullptr, nullptr, &written));
+        }
+        if (row.kept)
+            expected.push_back(row.folder + "\\");
+    }
+    std::sort(expected.begin(), expected.end());
+
+    ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
+
+    // Besides the folders kept, one of this process's own: the new page's.
+    std::vector<std::string> left = FolderEntries(install.File("mail\\"));
+    const std::string own = std::to_string(GetCurrentProcessId()) + "-";
+    const auto made = std::find_if(left.begin(), left.end(), [&](const std::string& entry) {
+        return entry.compare(0, own.size(), own) == 0 &&
+               std::none_of(std::begin(rows), std::end(rows),
+                            [&](const Row& row) { return row.folder + "\\" == entry; });
+    });
+    ASSERT_NE(left.end(), made) << "no folder for the new page";
+    EXPECT_TRUE(FileExists(install.File("mail\\" + *made + "mail.html")));
+    left.erase(made);
+    EXPECT_EQ(expected, left);
+    for (const Row& row : rows) {
+        if (row.kept && row.page) {
+            EXPECT_TRUE(FileExists(install.File("mail\\" + row.folder + "\\mail.html"))) << row.folder;
+        }
+    }
 }
 
 }  // namespace
