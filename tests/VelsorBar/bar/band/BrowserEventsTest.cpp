@@ -305,7 +305,8 @@ TEST_F(BrowserEvents, BarClosedDuringItsTurnOnTheBarMutexGivesTheTurnBack)
 // After a patch, every page completed and every location check reads the
 // engine file again under the bars' mutex. What is wrong with a faulty one
 // is told once, after the turn: while the box is up another bar (here
-// another thread) gets its turn, and the pages that follow tell nothing.
+// another thread) gets its turn, and neither a page this bar completes
+// meanwhile nor the pages that follow tell it again.
 TEST_F(BrowserEvents, FaultyEngineFileAfterAPatchIsToldOnceAfterTheTurn)
 {
     const InstallLayout layout = InstallLayout::Default();
@@ -340,7 +341,12 @@ TEST_F(BrowserEvents, FaultyEngineFileAfterAPatchIsToldOnceAfterTheTurn)
             ASSERT_TRUE(WriteFileBytes(install.File("engines.cfg"), bytes + fault.endWith));
             catcher.Clear();
             bool otherBarsTurn = false;
-            catcher.WhileNextBoxIsUp([&] { otherBarsTurn = AnotherThreadTakes(mutex.Get(), 2000); });
+            catcher.WhileNextBoxIsUp([&] {
+                otherBarsTurn = AnotherThreadTakes(mutex.Get(), 2000);
+                const std::string meanwhile = std::string(kPeltonQuery) + "meanwhile+" + std::to_string(row);
+                host.Main().SetLocation(meanwhile);
+                EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(meanwhile));
+            });
             for (int page = 0; page < 3; ++page) {
                 const std::string url = std::string(kPeltonQuery) + "row+" + std::to_string(row) + "+" +
                                         std::to_string(page);
