@@ -399,12 +399,14 @@ TEST_F(EngineListTest, FileProblemsReadUntoldAreToldOnceAfterwards)
           EngineFile("1", { " name=a ", " name=b ", " name=c " }), { kTooMany } },
         { "a record too long", EngineFile("1", { RecordOfKeys(52) }),
           EngineFile("1", { RecordOfKeys(53) }), { tooLong } },
+        { "fifty arguments, the most a record holds", EngineFile("1", { RecordOfKeys(49) }),
+          EngineFile("1", { RecordOfKeys(48) }), {} },
         { "both", EngineFile("1", { RecordOfKeys(52), " name=b " }),
           EngineFile("1", { RecordOfKeys(52), " name=bb " }), { tooLong, kTooMany } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = File(std::string(c.name) + ".cfg");
+        const std::string path = File("engines" + std::to_string(&c - cases) + ".cfg");
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
         m_catcher.Clear();
         CEngineList list;

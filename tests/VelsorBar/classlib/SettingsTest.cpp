@@ -83,12 +83,12 @@ TEST_F(SettingsStore, MissingProductKeyOrSysPathReportsOnceAndKeepsDefaults)
 // that settings that never come stop no test but that one.
 TEST(SettingsInstance, AskedForAgainWhileTheBrokenInstallationIsToldTheyComeAtOnce)
 {
-    static const char* const askers[] = { "same", "other" };
+    static const char* const askers[] = { "other", "same" };
     for (const char* asker : askers) {
         SCOPED_TRACE(std::string("asked on the ") + asker + " thread");
         ChildProcess process;
         ASSERT_TRUE(process.Start(BinPath("velsor_broken_installation.exe"), asker));
-        ASSERT_TRUE(process.WaitForExit(30000)) << "the settings asked for again never came: the browser hangs";
+        ASSERT_TRUE(process.WaitForExit(15000)) << "the settings asked for again never came: the browser hangs";
         EXPECT_EQ(0u, process.ExitCode()) << "1: not at once, 2: other settings or none, 4: not told once";
     }
 }
