@@ -255,14 +255,14 @@ unsigned long long FileMark(const char* path)
 }  // namespace
 
 CEngineList::CEngineList()
-    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity),
-      m_menu(kListCapacity), m_current(0), m_fileProblems(0), m_problemFile(0)
+    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity), m_menu(kListCapacity), m_current(0),
+      m_fileProblems(0), m_problemFile(0)
 {
 }
 
 CEngineList::CEngineList(const CEngineList& other)
-    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity),
-      m_menu(kListCapacity), m_current(0), m_fileProblems(0), m_problemFile(0)
+    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity), m_menu(kListCapacity), m_current(0),
+      m_fileProblems(0), m_problemFile(0)
 {
     CopyFrom(other);
 }

@@ -393,16 +393,26 @@ TEST_F(EngineListTest, FileProblemsReadUntoldAreToldOnceAfterwards)
         std::string changed;  // the file after another patch, still faulty (another size)
         std::vector<std::string> told;
     } cases[] = {
-        { "a final empty line", EngineFile("2", { " name=a ", " name=b " }) + "\r\n",
-          EngineFile("2", { " name=a ", " name=bb " }) + "\r\n", { kTooMany } },
-        { "more records than announced", EngineFile("1", { " name=a ", " name=b " }),
-          EngineFile("1", { " name=a ", " name=b ", " name=c " }), { kTooMany } },
-        { "a record too long", EngineFile("1", { RecordOfKeys(52) }),
-          EngineFile("1", { RecordOfKeys(53) }), { tooLong } },
-        { "fifty arguments, the most a record holds", EngineFile("1", { RecordOfKeys(49) }),
-          EngineFile("1", { RecordOfKeys(48) }), {} },
-        { "both", EngineFile("1", { RecordOfKeys(52), " name=b " }),
-          EngineFile("1", { RecordOfKeys(52), " name=bb " }), { tooLong, kTooMany } },
+        { "a final empty line",
+          EngineFile("2", { " name=a ", " name=b " }) + "\r\n",
+          EngineFile("2", { " name=a ", " name=bb " }) + "\r\n",
+          { kTooMany } },
+        { "more records than announced",
+          EngineFile("1", { " name=a ", " name=b " }),
+          EngineFile("1", { " name=a ", " name=b ", " name=c " }),
+          { kTooMany } },
+        { "a record too long",
+          EngineFile("1", { RecordOfKeys(52) }),
+          EngineFile("1", { RecordOfKeys(53) }),
+          { tooLong } },
+        { "fifty arguments, the most a record holds",
+          EngineFile("1", { RecordOfKeys(49) }),
+          EngineFile("1", { RecordOfKeys(48) }),
+          {} },
+        { "both",
+          EngineFile("1", { RecordOfKeys(52), " name=b " }),
+          EngineFile("1", { RecordOfKeys(52), " name=bb " }),
+          { tooLong, kTooMany } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

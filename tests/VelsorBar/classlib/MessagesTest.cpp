@@ -267,12 +267,16 @@ TEST(Messages, BoxesAreOwnedByTheDialogTheyInterrupt)
         { "the bar, nothing up", [](Windows&) {}, &Windows::bar, &Windows::browser },
         { "the bar under a modal dialog", [](Windows& w) { Windows::Modal(w.sheet, w.browser); }, &Windows::bar,
           &Windows::sheet },
-        { "the bar under two", [](Windows& w) { Windows::Modal(w.sheet, w.browser); Windows::Modal(w.inner, w.sheet); },
+        { "the bar under two",
+          [](Windows& w) {
+              Windows::Modal(w.sheet, w.browser);
+              Windows::Modal(w.inner, w.sheet);
+          },
           &Windows::bar, &Windows::inner },
         { "a page of the modal dialog", [](Windows& w) { Windows::Modal(w.sheet, w.browser); }, &Windows::page,
           &Windows::sheet },
-        { "the bar beside a modeless window", [](Windows& w) { ShowWindow(w.modeless, SW_SHOWNORMAL); },
-          &Windows::bar, &Windows::browser },
+        { "the bar beside a modeless window", [](Windows& w) { ShowWindow(w.modeless, SW_SHOWNORMAL); }, &Windows::bar,
+          &Windows::browser },
         { "the bar under a modal dialog and beside a modeless window",
           [](Windows& w) {
               ShowWindow(w.modeless, SW_SHOWNORMAL);

@@ -32,8 +32,8 @@ TEST(MutexTurn, GivesTheTurnBackOnce)
 {
     static const struct {
         const char* name;
-        bool outerTurn;  // this thread holds the mutex around the turn as well
-        int releases;    // Release calls before the scope ends
+        bool outerTurn;    // this thread holds the mutex around the turn as well
+        int releases;      // Release calls before the scope ends
         bool freeInScope;  // after the releases, while the turn object lives
     } cases[] = {
         { "at the end of the scope", false, 0, false },

@@ -348,8 +348,8 @@ TEST_F(BrowserEvents, FaultyEngineFileAfterAPatchIsToldOnceAfterTheTurn)
                 EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(meanwhile));
             });
             for (int page = 0; page < 3; ++page) {
-                const std::string url = std::string(kPeltonQuery) + "row+" + std::to_string(row) + "+" +
-                                        std::to_string(page);
+                const std::string url =
+                    std::string(kPeltonQuery) + "row+" + std::to_string(row) + "+" + std::to_string(page);
                 host.Main().SetLocation(url);
                 if (trigger.byCommand)
                     SendMessageA(BarWindow(), WM_COMMAND, 12, 0);

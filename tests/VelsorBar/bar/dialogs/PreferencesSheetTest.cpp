@@ -707,10 +707,14 @@ TEST_F(Preferences, BoxesOfTheSheetAreOwnedByIt)
           [](UiScript& sheet) { sheet.Page(kEngines).SelectRows(IDC_ENGINES_AVAILABLE, { 0 }).Press(IDC_ENGINES_ADD); },
           "Velsor cannot read this file now;" },
         { "removing every engine", false,
-          [](UiScript& sheet) { sheet.Page(kEngines).SelectRows(IDC_ENGINES_SELECTED, { 0, 1 }).Press(IDC_ENGINES_REMOVE); },
+          [](UiScript& sheet) {
+              sheet.Page(kEngines).SelectRows(IDC_ENGINES_SELECTED, { 0, 1 }).Press(IDC_ENGINES_REMOVE);
+          },
           "Removing all search engines is disallowed at this time." },
         { "removing one engine", false,
-          [](UiScript& sheet) { sheet.Page(kEngines).SelectRows(IDC_ENGINES_SELECTED, { 0 }).Press(IDC_ENGINES_REMOVE); },
+          [](UiScript& sheet) {
+              sheet.Page(kEngines).SelectRows(IDC_ENGINES_SELECTED, { 0 }).Press(IDC_ENGINES_REMOVE);
+          },
           "Are you sure you want to remove the selected search engine(s)?" },
         { "restoring every category", false,
           [](UiScript& sheet) { sheet.Page(kCategories).Press(IDC_STOCK_RESTORE_ALL); },
