@@ -2,7 +2,6 @@
 // while the thread showing it holds the bars' named mutex, the turn every bar
 // of every browser window and process waits for.
 #include <gtest/gtest.h>
-#include <gtest/gtest-spi.h>
 #include <windows.h>
 
 #include <functional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "contract/BarIdentity.h"
+#include "gtest/TestFailures.h"
 #include "kit/MutexTurn.h"
 #include "kit/UniqueHandle.h"
 #include "system/MsgBoxCatcher.h"
@@ -48,25 +48,9 @@ private:
     KernelHandle m_thread;
 };
 
-std::vector<std::string> FailuresOf(const std::function<void()>& body)
-{
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        body();
-    }
-    std::vector<std::string> messages;
-    for (int i = 0; i < results.size(); ++i) {
-        const std::string message = results.GetTestPartResult(i).message();
-        messages.push_back(message.substr(0, message.find("\nGoogle Test trace:")));
-    }
-    return messages;
-}
-
 TEST(BoxUnderTheBarsMutex, FailsTheTestOnlyForTheThreadHoldingIt)
 {
-    const std::string broken = "Failed\n\"Warning\" came up while this thread held the bars' mutex: every bar "
+    const std::string broken = "\"Warning\" came up while this thread held the bars' mutex: every bar "
                                "waiting for its turn freezes until it is answered";
     static const struct {
         const char* name;
