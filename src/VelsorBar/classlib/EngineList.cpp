@@ -123,26 +123,9 @@ const TextKey kTextKeys[] = {
     { "argValue", &CEngineData::SetArgValue, &CEngineData::ArgValue, false },
 };
 
-// Whether the record holds more arguments than CParseQuery keeps: it drops
-// the first character, then takes each run of blanks for the end of one
-// argument (a closing blank ends the last one and begins an empty one).
-bool HasTooManyArguments(const char* text)
-{
-    if (!*text)
-        return false;
-    const char* p = text + 1;
-    while (*p == ' ')
-        ++p;
-    int arguments = 1;
-    for (; *p; ++p) {
-        if (*p == ' ' && p[1] != ' ')
-            ++arguments;
-    }
-    return arguments > CParseQuery::MaxArgs;
-}
-
-// A record that long is read as far as it goes and told about afterwards.
-void ReadRecord(const char* text, CEngineData& record)
+// A record of more arguments than a query keeps is read as far as it goes;
+// false tells the caller, who reports it afterwards.
+bool ReadRecord(const char* text, CEngineData& record)
 {
     CParseQuery query(text, 0, ' ');
     for (const TextKey& key : kTextKeys)
@@ -152,6 +135,7 @@ void ReadRecord(const char* text, CEngineData& record)
     record.SetMainElemDescription(StartsWithOne(query.getArg("mainDesc")));
     const char* active = query.getArg("actv");
     record.SetActive(!active || StartsWithOne(active));
+    return !query.Truncated();
 }
 
 // A value reads back unchanged only when the reader's decoding leaves it
@@ -369,9 +353,8 @@ int CEngineList::LoadFile(const char* path)
         Scramble(line);
         if (strlen(line) < 2)
             break;
-        if (HasTooManyArguments(line))
+        if (!ReadRecord(line, m_records[m_count]))
             m_fileProblems |= kRecordTooLong;
-        ReadRecord(line, m_records[m_count]);
         ++m_count;
     }
     file.Close();
