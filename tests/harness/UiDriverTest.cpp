@@ -2,7 +2,6 @@
 // dialog's controls and end it, nested modal windows run inside a step,
 // message boxes are recorded and answered, and every dialog nobody ends
 // fails the test within its time-out instead of hanging it.
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gtest/TestFailures.h"
 #include "ui/DialogState.h"
 #include "ui/UiDriver.h"
 
@@ -335,26 +335,6 @@ TEST(UiDriver, MessageBoxIsRecordedAndAnswered)
     EXPECT_EQ(IDNO, boxes[0].defaultButton);
     EXPECT_EQ("Third", boxes[2].text);
     EXPECT_EQ("OK", boxes[2].buttons);
-}
-
-// The text of each failure the body adds to the test (without the "Failed"
-// line and the trace), taken away from the test.
-std::vector<std::string> FailuresOf(const std::function<void()>& body)
-{
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        body();
-    }
-    std::vector<std::string> messages;
-    for (int i = 0; i < results.size(); ++i) {
-        std::string message = results.GetTestPartResult(i).message();
-        if (message.compare(0, 7, "Failed\n") == 0)
-            message.erase(0, 7);
-        messages.push_back(message.substr(0, message.find("\nGoogle Test trace:")));
-    }
-    return messages;
 }
 
 // Thrown inside the modal loop's timer, it would unwind through the

@@ -170,7 +170,7 @@ void AppendItems(std::string& out, CObjectsList& list)
 HWND MessageOwner()
 {
     CSettings* settings = CSettings::Instance();
-    return settings != NULL ? settings->GetBarWindow() : NULL;
+    return settings != NULL ? CMessages::BoxOwner(settings->GetBarWindow()) : NULL;
 }
 
 const char* MessageText(int id)

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <string>
 
+#include "DebugBox.h"
 #include "ParseQuery.h"
 #include "Settings.h"
 
@@ -26,6 +27,14 @@ const unsigned char kEngineFileKey = 0xB5;
 const char kSelectionFile[] = "engines.lst";
 const char kTooManyEngines[] = "33- Problem - number of search engines more than allowd!";
 const char kWarningCaption[] = "Velsor Warning";
+const char kTooManyArguments[] = "12 - Number of  arguments is too high";
+
+// What a load finds wrong with an engine file.
+enum FileProblem { kMoreRecordsThanAnnounced = 1, kRecordTooLong = 2 };
+
+// The mark of the file whose problems were told last: a file read again as
+// it was is not told about again, whatever list reads it.
+volatile LONG64 g_toldFile = 0;
 
 // Closes the file however the reading ends.
 class TextFile {
@@ -114,9 +123,11 @@ const TextKey kTextKeys[] = {
     { "argValue", &CEngineData::SetArgValue, &CEngineData::ArgValue, false },
 };
 
-void ReadRecord(const char* text, CEngineData& record)
+// A record of more arguments than a query keeps is read as far as it goes;
+// false tells the caller, who reports it afterwards.
+bool ReadRecord(const char* text, CEngineData& record)
 {
-    CParseQuery query(text, 0, ' ', CParseQuery::Overflow::Report);
+    CParseQuery query(text, 0, ' ');
     for (const TextKey& key : kTextKeys)
         (record.*key.set)(query.getArg(key.key));
     record.SetRootURL(query.getArg("rtURL"));
@@ -124,6 +135,7 @@ void ReadRecord(const char* text, CEngineData& record)
     record.SetMainElemDescription(StartsWithOne(query.getArg("mainDesc")));
     const char* active = query.getArg("actv");
     record.SetActive(!active || StartsWithOne(active));
+    return !query.Truncated();
 }
 
 // A value reads back unchanged only when the reader's decoding leaves it
@@ -200,17 +212,41 @@ bool EqualsNoCase(const char* a, const char* b)
     return a && b && _stricmp(a, b) == 0;
 }
 
+void AddToMark(unsigned long long& mark, const void* bytes, size_t size)
+{
+    const unsigned char* byte = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) {
+        mark ^= byte[i];
+        mark *= 1099511628211ULL;
+    }
+}
+
+// The file at path as it is now: its path, size and time of its last write;
+// never 0, which marks no file.
+unsigned long long FileMark(const char* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    memset(&data, 0, sizeof data);
+    GetFileAttributesExA(path, GetFileExInfoStandard, &data);
+    unsigned long long mark = 14695981039346656037ULL;
+    AddToMark(mark, path, strlen(path));
+    AddToMark(mark, &data.ftLastWriteTime, sizeof data.ftLastWriteTime);
+    AddToMark(mark, &data.nFileSizeHigh, sizeof data.nFileSizeHigh);
+    AddToMark(mark, &data.nFileSizeLow, sizeof data.nFileSizeLow);
+    return mark ? mark : 1;
+}
+
 }  // namespace
 
 CEngineList::CEngineList()
-    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity),
-      m_menu(kListCapacity), m_current(0)
+    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity), m_menu(kListCapacity), m_current(0),
+      m_fileProblems(0), m_problemFile(0)
 {
 }
 
 CEngineList::CEngineList(const CEngineList& other)
-    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity),
-      m_menu(kListCapacity), m_current(0)
+    : m_count(0), m_records(0), m_active(kListCapacity), m_user(kListCapacity), m_menu(kListCapacity), m_current(0),
+      m_fileProblems(0), m_problemFile(0)
 {
     CopyFrom(other);
 }
@@ -231,6 +267,8 @@ CEngineList::~CEngineList()
 void CEngineList::CopyFrom(const CEngineList& other)
 {
     Release();
+    m_fileProblems = other.m_fileProblems;
+    m_problemFile = other.m_problemFile;
     if (other.m_count <= 0) {
         m_current = other.m_current;
         return;
@@ -260,13 +298,36 @@ void CEngineList::Release()
 
 int CEngineList::Load(const char* path)
 {
+    const int loaded = LoadUntold(path);
+    TellFileProblems();
+    return loaded;
+}
+
+int CEngineList::LoadUntold(const char* path)
+{
     Release();
+    m_fileProblems = 0;
     if (!path)
         return 0;
-    if (LoadFile(path))
+    const int loaded = LoadFile(path);
+    if (m_fileProblems)
+        m_problemFile = FileMark(path);
+    if (loaded)
         return 1;
     Release();
     return 0;
+}
+
+void CEngineList::TellFileProblems()
+{
+    const int problems = m_fileProblems;
+    m_fileProblems = 0;
+    if (!problems || InterlockedExchange64(&g_toldFile, (LONG64)m_problemFile) == (LONG64)m_problemFile)
+        return;
+    if (problems & kRecordTooLong)
+        ShowDebugError(kTooManyArguments);
+    if (problems & kMoreRecordsThanAnnounced)
+        MessageBoxA(NULL, kTooManyEngines, kWarningCaption, MB_ICONWARNING);
 }
 
 int CEngineList::LoadFile(const char* path)
@@ -285,14 +346,15 @@ int CEngineList::LoadFile(const char* path)
         return 0;
     while (fgets(line, sizeof(line), file.Get())) {
         if (m_count >= announced) {
-            MessageBoxA(NULL, kTooManyEngines, kWarningCaption, MB_ICONWARNING);
+            m_fileProblems |= kMoreRecordsThanAnnounced;
             break;
         }
         CutAtLineFeed(line);
         Scramble(line);
         if (strlen(line) < 2)
             break;
-        ReadRecord(line, m_records[m_count]);
+        if (!ReadRecord(line, m_records[m_count]))
+            m_fileProblems |= kRecordTooLong;
         ++m_count;
     }
     file.Close();

@@ -2,6 +2,33 @@
 
 #include <new>
 
+namespace {
+
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownPopup(HWND window, LPARAM search)
+{
+    PopupSearch* popup = reinterpret_cast<PopupSearch*>(search);
+    if (GetWindow(window, GW_OWNER) != popup->owner || !IsWindowVisible(window))
+        return TRUE;
+    popup->found = window;
+    return FALSE;
+}
+
+// The topmost window shown owned by owner: over a disabled owner, the modal
+// dialog that disabled it, shown after any other. NULL when there is none.
+HWND TopPopupOf(HWND owner)
+{
+    PopupSearch search = { owner, NULL };
+    EnumThreadWindows(GetWindowThreadProcessId(owner, NULL), FindShownPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
 CMessages* CMessages::m_MsgInstance = NULL;
 
 CMessages* CMessages::Instance(HINSTANCE module)
@@ -50,7 +77,21 @@ const char* CMessages::GetMessageA(int id) const
 
 int CMessages::MsgBox(HWND owner, int textId, int captionId, UINT flags) const
 {
-    return MessageBoxA(owner, GetMessageA(textId), GetMessageA(captionId), flags);
+    return MessageBoxA(BoxOwner(owner), GetMessageA(textId), GetMessageA(captionId), flags);
+}
+
+HWND CMessages::BoxOwner(HWND window)
+{
+    if (window == NULL || !IsWindow(window))
+        return window;
+    HWND owner = GetAncestor(window, GA_ROOT);
+    while (!IsWindowEnabled(owner)) {
+        HWND dialog = TopPopupOf(owner);
+        if (dialog == NULL)
+            break;
+        owner = dialog;
+    }
+    return owner;
 }
 
 HINSTANCE CMessages::GetDLLInstance() const

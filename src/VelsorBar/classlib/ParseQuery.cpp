@@ -6,7 +6,6 @@
 #include <new>
 
 #include "CStr.h"
-#include "DebugBox.h"
 
 namespace {
 
@@ -58,14 +57,14 @@ bool IsFourDigitSegment(const char* segment)
 
 } // namespace
 
-CParseQuery::CParseQuery(const char* text, char startSep, char argSep, Overflow overflow)
-    : m_text(CStr::StrDup(text != nullptr ? text : "")), m_count(0), m_args()
+CParseQuery::CParseQuery(const char* text, char startSep, char argSep)
+    : m_text(CStr::StrDup(text != nullptr ? text : "")), m_count(0), m_truncated(false), m_args()
 {
     if (m_text == nullptr || *m_text == '\0')
         return;
     char* start = startSep == '\0' ? m_text : strchr(m_text, startSep);
     if (start != nullptr)
-        Split(start, argSep, overflow);
+        Split(start, argSep);
 }
 
 CParseQuery::~CParseQuery()
@@ -73,7 +72,7 @@ CParseQuery::~CParseQuery()
     delete[] m_text;
 }
 
-void CParseQuery::Split(char* p, char argSep, Overflow overflow)
+void CParseQuery::Split(char* p, char argSep)
 {
     for (;;) {
         *p++ = '\0';
@@ -95,8 +94,7 @@ void CParseQuery::Split(char* p, char argSep, Overflow overflow)
         if (m_count == MaxArgs) {
             // Text remains after the last argument there is room for.
             *p = '\0';
-            if (overflow == Overflow::Report)
-                ShowDebugError("12 - Number of  arguments is too high");
+            m_truncated = true;
             return;
         }
     }

@@ -60,8 +60,7 @@ const struct {
 
 // A lock for the few moments two threads may meet in the settings. Held
 // while the process's settings are made, so that threads asking at once get
-// one object (and the user at most one report of a broken installation):
-// making them may show a message box, and the others wait.
+// one object; making them shows nothing, so nobody waits for a user.
 class SpinLock {
 public:
     explicit SpinLock(volatile LONG& flag) : m_flag(flag)
@@ -112,17 +111,30 @@ CSettings* g_madeByInstance = NULL;
 
 CSettings* CSettings::s_pInstance = NULL;
 
+// A broken installation is told by the thread that made the settings, once
+// they are published and the lock is let go: the box's modal loop may ask
+// for them again (the browser making a second bar meanwhile), and so may
+// other threads, and all get them at once.
 CSettings* CSettings::Instance()
 {
     CSettings* settings = ReadShared(&s_pInstance);
     if (settings != NULL)
         return settings;
+    CSettings* made = MakeInstance();
+    if (made != NULL && made->GetInstallProblem())
+        made->ReportInstallProblem();
+    return made != NULL ? made : ReadShared(&s_pInstance);
+}
+
+// The process's settings, made and published here; NULL when another thread
+// made them first (that thread tells about them) or they cannot be allocated.
+CSettings* CSettings::MakeInstance()
+{
     SpinLock lock(g_making);
-    settings = ReadShared(&s_pInstance);
-    if (settings != NULL)
-        return settings;
+    if (ReadShared(&s_pInstance) != NULL)
+        return NULL;
     Environment system = { NULL, NULL };
-    settings = new (std::nothrow) CSettings(system);
+    CSettings* settings = new (std::nothrow) CSettings(system);
     g_madeByInstance = settings;
     Exchange(&s_pInstance, settings);
     return settings;
@@ -204,7 +216,6 @@ void CSettings::Load()
 {
     m_ProductName = Message(1);
     if (!LoadProductKey()) {
-        ReportInstallProblem();
         m_nInstallProblem = 1;
         return;
     }

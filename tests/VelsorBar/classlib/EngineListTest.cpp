@@ -372,6 +372,76 @@ TEST_F(EngineListTest, MoreRecordsThanAnnouncedWarnOnceAndKeepTheAnnouncedOnes)
     }
 }
 
+// A record of that many keys, and the empty argument of its closing blank.
+std::string RecordOfKeys(int keys)
+{
+    std::string record = " name=Long";
+    for (int i = 1; i < keys; ++i)
+        record += " k" + std::to_string(i) + "=v";
+    return record + " ";
+}
+
+// Read under a lock, a faulty file says nothing; what is wrong with it is
+// told afterwards, once: the same file read again, by this list or another,
+// is not told about again until it changes.
+TEST_F(EngineListTest, FileProblemsReadUntoldAreToldOnceAfterwards)
+{
+    const std::string tooLong = "12 - Number of  arguments is too high";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string changed;  // the file after another patch, still faulty (another size)
+        std::vector<std::string> told;
+    } cases[] = {
+        { "a final empty line",
+          EngineFile("2", { " name=a ", " name=b " }) + "\r\n",
+          EngineFile("2", { " name=a ", " name=bb " }) + "\r\n",
+          { kTooMany } },
+        { "more records than announced",
+          EngineFile("1", { " name=a ", " name=b " }),
+          EngineFile("1", { " name=a ", " name=b ", " name=c " }),
+          { kTooMany } },
+        { "a record too long",
+          EngineFile("1", { RecordOfKeys(52) }),
+          EngineFile("1", { RecordOfKeys(53) }),
+          { tooLong } },
+        { "fifty arguments, the most a record holds",
+          EngineFile("1", { RecordOfKeys(49) }),
+          EngineFile("1", { RecordOfKeys(48) }),
+          {} },
+        { "both",
+          EngineFile("1", { RecordOfKeys(52), " name=b " }),
+          EngineFile("1", { RecordOfKeys(52), " name=bb " }),
+          { tooLong, kTooMany } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("engines" + std::to_string(&c - cases) + ".cfg");
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        m_catcher.Clear();
+        CEngineList list;
+        EXPECT_EQ(1, list.LoadUntold(path.c_str()));
+        EXPECT_EQ(0u, m_catcher.Count());
+
+        list.TellFileProblems();
+        list.TellFileProblems();
+        CEngineList other;
+        EXPECT_EQ(1, other.Load(path.c_str()));
+        EXPECT_EQ(1, list.LoadUntold(path.c_str()));
+        list.TellFileProblems();
+        std::vector<std::string> told;
+        for (const CaughtBox& box : m_catcher.Boxes())
+            told.push_back(box.text);
+        EXPECT_EQ(c.told, told);
+
+        ASSERT_TRUE(WriteFileBytes(path, c.changed));
+        m_catcher.Clear();
+        EXPECT_EQ(1, list.LoadUntold(path.c_str()));
+        list.TellFileProblems();
+        EXPECT_EQ(c.told.size(), m_catcher.Count());
+    }
+}
+
 TEST_F(EngineListTest, ReadingStopsAtAShortRecord)
 {
     ASSERT_TRUE(WriteFileBytes(File("short.cfg"), EngineFile("4", { " name=a ", "x", " name=c " })));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <limits.h>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -210,5 +211,100 @@ TEST(Messages, CaptionOutsideTheCatalogueShowsTheDefaultCaption)
         ASSERT_EQ(1u, catcher.Count());
         EXPECT_EQ("No links selected.", catcher.Boxes()[0].text);
         EXPECT_EQ(platformDefault, catcher.Boxes()[0].caption);
+    }
+}
+
+namespace {
+
+// The windows a box may be shown for: the browser's frame with the bar in
+// it, the dialogs a modal loop puts up over it (the loop disables what it
+// interrupts), a page inside the first dialog and a modeless window.
+class Windows {
+public:
+    Windows()
+    {
+        browser = Make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+        bar = Make(0, WS_CHILD | WS_VISIBLE, browser);
+        sheet = Make(0, WS_POPUP, browser);
+        page = Make(0, WS_CHILD | WS_VISIBLE, sheet);
+        inner = Make(0, WS_POPUP, sheet);
+        modeless = Make(0, WS_POPUP, browser);
+        gone = Make(0, WS_POPUP, nullptr);
+        DestroyWindow(gone);
+    }
+    ~Windows()
+    {
+        for (HWND window : { inner, modeless, sheet, browser })
+            DestroyWindow(window);
+    }
+    // A modal dialog up over owner: it shows, the owner is disabled.
+    static void Modal(HWND dialog, HWND owner)
+    {
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        EnableWindow(owner, FALSE);
+    }
+
+    HWND browser, bar, sheet, page, inner, modeless, gone;
+
+private:
+    static HWND Make(DWORD exStyle, DWORD style, HWND parent)
+    {
+        return CreateWindowExA(exStyle, "Static", "w", style, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+    }
+};
+
+}  // namespace
+
+// A box is owned by the dialog it interrupts: the top-level window that holds
+// the window it is shown for, or the innermost modal dialog up over that one.
+TEST(Messages, BoxesAreOwnedByTheDialogTheyInterrupt)
+{
+    const struct {
+        const char* name;
+        std::function<void(Windows&)> arrange;
+        HWND Windows::*shownFor;
+        HWND Windows::*owner;  // NULL: no window
+    } cases[] = {
+        { "no window", [](Windows&) {}, nullptr, nullptr },
+        { "the bar, nothing up", [](Windows&) {}, &Windows::bar, &Windows::browser },
+        { "the bar under a modal dialog", [](Windows& w) { Windows::Modal(w.sheet, w.browser); }, &Windows::bar,
+          &Windows::sheet },
+        { "the bar under two",
+          [](Windows& w) {
+              Windows::Modal(w.sheet, w.browser);
+              Windows::Modal(w.inner, w.sheet);
+          },
+          &Windows::bar, &Windows::inner },
+        { "a page of the modal dialog", [](Windows& w) { Windows::Modal(w.sheet, w.browser); }, &Windows::page,
+          &Windows::sheet },
+        { "the bar beside a modeless window", [](Windows& w) { ShowWindow(w.modeless, SW_SHOWNORMAL); }, &Windows::bar,
+          &Windows::browser },
+        { "the bar under a modal dialog and beside a modeless window",
+          [](Windows& w) {
+              ShowWindow(w.modeless, SW_SHOWNORMAL);
+              Windows::Modal(w.sheet, w.browser);
+          },
+          &Windows::bar, &Windows::sheet },
+        { "a window that is gone", [](Windows&) {}, &Windows::gone, &Windows::gone },
+    };
+    CMessages* catalogue = Catalogue();
+    ASSERT_NE(nullptr, catalogue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows windows;
+        c.arrange(windows);
+        HWND shownFor = c.shownFor ? windows.*c.shownFor : nullptr;
+        HWND owner = c.owner ? windows.*c.owner : nullptr;
+        EXPECT_EQ(owner, CMessages::BoxOwner(shownFor));
+        if (owner && !IsWindow(owner))
+            continue;
+        // While the box is up, what it interrupts cannot be clicked.
+        MsgBoxCatcher catcher(IDOK);
+        bool clickable = false;
+        catcher.WhileNextBoxIsUp([&] { clickable = owner && IsWindowEnabled(owner); });
+        catalogue->MsgBox(shownFor, 9, 70, MB_OK);
+        ASSERT_EQ(1u, catcher.Count());
+        EXPECT_EQ(owner, catcher.Boxes()[0].owner);
+        EXPECT_FALSE(clickable);
     }
 }

@@ -4,7 +4,6 @@
 #include <malloc.h>
 #include <string.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,49 +105,30 @@ TEST(ParseQuery, FiftyArgumentsAreNotAnError)
     }
 }
 
-// Text after the fiftieth argument is dropped. A record of the engine file
-// that long is a broken installation and shows the debug box; a web page's
-// address or link (the default) must never raise one.
+// Text after the fiftieth argument is dropped without a box (a web page's
+// address or link must never raise one); the caller learns it was.
 TEST(ParseQuery, TextAfterTheFiftiethArgumentIsDropped)
 {
     static const struct {
         const char* name;
         std::string text;
+        bool truncated;
     } cases[] = {
-        { "a fifty-first argument", Numbered(51) },
-        { "a separator after the fiftieth", Numbered(50, "&") },
-        { "many more", Numbered(80) },
+        { "fifty arguments", Numbered(50), false },
+        { "a fifty-first argument", Numbered(51), true },
+        { "a separator after the fiftieth", Numbered(50, "&"), true },
+        { "many more", Numbered(80), true },
     };
-    static const struct {
-        const char* name;
-        bool report;
-        bool byDefault;
-    } modes[] = {
-        { "reported", true, false },
-        { "quiet", false, false },
-        { "quiet by default", false, true },
-    };
-    for (const auto& mode : modes) {
-        SCOPED_TRACE(mode.name);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            MsgBoxCatcher catcher;
-            CParseQuery::Overflow overflow = mode.report ? CParseQuery::Overflow::Report : CParseQuery::Overflow::Quiet;
-            std::unique_ptr<CParseQuery> query(mode.byDefault ? new CParseQuery(c.text.c_str(), '?', '&')
-                                                              : new CParseQuery(c.text.c_str(), '?', '&', overflow));
-            EXPECT_STREQ("1", query->getArg("a1"));
-            EXPECT_STREQ("50", query->getArg("a50")) << "the fiftieth value ends at its separator";
-            EXPECT_EQ(nullptr, query->getArg("a51"));
-            EXPECT_EQ(nullptr, query->getArg(""));
-            ASSERT_EQ(mode.report ? 1u : 0u, catcher.Count());
-            if (!mode.report)
-                continue;
-            const CaughtBox* box = &catcher.Boxes()[0];
-            EXPECT_EQ("12 - Number of  arguments is too high", box->text);
-            EXPECT_EQ("Velsor Debug Error Dialog", box->caption);
-            EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box->icon);
-            EXPECT_EQ(nullptr, box->owner);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxCatcher catcher;
+        CParseQuery query(c.text.c_str(), '?', '&');
+        EXPECT_STREQ("1", query.getArg("a1"));
+        EXPECT_STREQ("50", query.getArg("a50")) << "the fiftieth value ends at its separator";
+        EXPECT_EQ(nullptr, query.getArg("a51"));
+        EXPECT_EQ(nullptr, query.getArg(""));
+        EXPECT_EQ(c.truncated, query.Truncated());
+        EXPECT_EQ(0u, catcher.Count());
     }
 }
 

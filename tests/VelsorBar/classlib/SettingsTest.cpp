@@ -8,6 +8,7 @@
 
 #include "SettingsFixture.h"
 #include "kit/UniqueHandle.h"
+#include "process/ChildProcess.h"
 
 long SettingsFixture::s_now;
 
@@ -29,6 +30,8 @@ std::string Str(CString& text)
 
 class SettingsStore : public SettingsFixture {};
 
+// Settings are made without a word; the process's settings tell a broken
+// installation once they are in place, and only once.
 TEST_F(SettingsStore, MissingProductKeyOrSysPathReportsOnceAndKeepsDefaults)
 {
     static const struct {
@@ -43,6 +46,13 @@ TEST_F(SettingsStore, MissingProductKeyOrSysPathReportsOnceAndKeepsDefaults)
         }
         catcher.Clear();
         auto settings = Load();
+        EXPECT_EQ(0u, catcher.Count());
+
+        CSettings* previous = TestSettings::ReplaceInstance(nullptr);
+        CSettings* process = CSettings::Instance();
+        ASSERT_NE(nullptr, process);
+        EXPECT_EQ(process, CSettings::Instance());
+        delete TestSettings::ReplaceInstance(previous);
         ASSERT_EQ(1u, catcher.Count());
         EXPECT_EQ("Velsor system  registration in incorrect.", catcher.Boxes()[0].text);
         EXPECT_EQ("Intallation problem", catcher.Boxes()[0].caption);
@@ -64,6 +74,22 @@ TEST_F(SettingsStore, MissingProductKeyOrSysPathReportsOnceAndKeepsDefaults)
         if (c.keyExists) {
             EXPECT_EQ("1", Product("Install"));
         }
+    }
+}
+
+// Asked for again while the box that tells a broken installation is up (a
+// second bar the browser makes from the box's modal loop, another thread),
+// the settings come at once. Each case runs in a process of its own, so
+// that settings that never come stop no test but that one.
+TEST(SettingsInstance, AskedForAgainWhileTheBrokenInstallationIsToldTheyComeAtOnce)
+{
+    static const char* const askers[] = { "other", "same" };
+    for (const char* asker : askers) {
+        SCOPED_TRACE(std::string("asked on the ") + asker + " thread");
+        ChildProcess process;
+        ASSERT_TRUE(process.Start(BinPath("velsor_broken_installation.exe"), asker));
+        ASSERT_TRUE(process.WaitForExit(15000)) << "the settings asked for again never came: the browser hangs";
+        EXPECT_EQ(0u, process.ExitCode()) << "1: not at once, 2: other settings or none, 4: not told once";
     }
 }
 
@@ -265,7 +291,8 @@ TEST_F(SettingsStore, SysPathTooLongForTheLoadBufferIsAnInstallProblem)
     const std::string folder = "C:\\" + std::string(800, 'p') + "\\";
     ASSERT_TRUE(SetProduct("SysPath", folder.c_str()));
     auto settings = Load();
-    EXPECT_EQ(1u, catcher.Count());
+    // Told by the process's settings once they are in place, not by loading.
+    EXPECT_EQ(0u, catcher.Count());
     EXPECT_EQ(1, settings->GetInstallProblem());
     EXPECT_STREQ("", settings->GetSysPath());
 }

@@ -62,5 +62,9 @@ HRESULT STDMETHODCALLTYPE BrowserSite::QueryService(REFGUID service, REFIID riid
     *object = nullptr;
     if (service != SID_SWebBrowserApp || !m_browser)
         return E_NOINTERFACE;
+    if (m_options.serviceFailsWritingBrowser) {
+        *object = m_browser;
+        return E_FAIL;
+    }
     return m_browser->QueryInterface(riid, object);
 }

@@ -22,6 +22,9 @@ struct SiteOptions {
     bool oleWindow = true;        // IOleWindow (false: no parent window, SetSite fails)
     bool inputSite = true;        // IInputObjectSite
     bool serviceProvider = true;  // IOleCommandTarget and IServiceProvider (false: no main browser)
+    // QueryService fails but leaves the main browser in its out-parameter,
+    // without a reference: what a faulty site does.
+    bool serviceFailsWritingBrowser = false;
 };
 
 class BrowserSite : public IOleWindow,

@@ -1,5 +1,10 @@
 #include "MsgBoxCatcher.h"
 
+#include <gtest/gtest.h>
+
+#include "contract/BarIdentity.h"
+#include "kit/UniqueHandle.h"
+
 namespace {
 
 thread_local MsgBoxCatcher* t_catcher = nullptr;
@@ -73,6 +78,32 @@ int DefaultButton(HWND box)
     return LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0));
 }
 
+// What the system tells of a mutex: its owner thread is the caller or not.
+struct MutantState {
+    LONG count;
+    BOOLEAN ownedByCaller;
+    BOOLEAN abandoned;
+};
+using QueryMutant = LONG(NTAPI*)(HANDLE mutex, int infoClass, MutantState* state, ULONG size, ULONG* written);
+const int kMutantBasicInformation = 0;
+const DWORD kMutantQueryState = 0x0001;
+
+// Whether this thread holds the bars' mutex. No bar made it: nobody does.
+bool HoldsTheBarsMutex()
+{
+    KernelHandle mutex(OpenMutexA(SYNCHRONIZE | kMutantQueryState, FALSE, kBarMutexName));
+    if (!mutex)
+        return false;
+    static const QueryMutant query = reinterpret_cast<QueryMutant>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryMutant")));
+    MutantState state = {};
+    if (!query || query(mutex.Get(), kMutantBasicInformation, &state, sizeof state, nullptr) != 0) {
+        ADD_FAILURE() << "the state of the bars' mutex cannot be read";
+        return false;
+    }
+    return state.ownedByCaller != 0;
+}
+
 }  // namespace
 
 MsgBoxCatcher::MsgBoxCatcher(int button) : m_button(button)
@@ -117,6 +148,7 @@ void MsgBoxCatcher::OnDialog(HWND dialog)
     CaughtBox box;
     box.caption = WindowText(dialog);
     box.owner = GetWindow(dialog, GW_OWNER);
+    box.underBarsMutex = HoldsTheBarsMutex();
     HWND text = GetDlgItem(dialog, kTextId);
     box.isMessageBox = text != nullptr;
     if (box.isMessageBox) {
@@ -126,6 +158,10 @@ void MsgBoxCatcher::OnDialog(HWND dialog)
         box.defaultButton = DefaultButton(dialog);
     }
     m_boxes.push_back(box);
+    if (box.underBarsMutex)
+        ADD_FAILURE() << "\"" << (box.isMessageBox ? box.text : box.caption)
+                      << "\" came up while this thread held the bars' mutex: every bar waiting for its turn "
+                         "freezes until it is answered";
 
     if (!box.isMessageBox && m_dialogHandler) {
         m_dialogHandler(dialog);

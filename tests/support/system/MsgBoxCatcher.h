@@ -2,6 +2,11 @@
 // the catcher lives, records it and closes it with a button the test chose,
 // so that no modal window can hang a test. Catchers nest: the innermost one
 // alive catches. Pages of a property sheet are not caught (their sheet is).
+//
+// Every box and dialog caught must come up while the thread holds no turn on
+// the bars' named mutex: one up meanwhile would freeze every other bar (of
+// any browser window or process) that waits for its turn, until the user
+// answers it. One that breaks the rule fails the test.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +22,7 @@ struct CaughtBox {
     int defaultButton = 0;  // id of the default button
     HWND owner = nullptr;
     bool isMessageBox = false;
+    bool underBarsMutex = false;  // came up while this thread held the bars' mutex
 };
 
 class MsgBoxCatcher {

@@ -151,15 +151,15 @@ HRESULT STDMETHODCALLTYPE CExplorerBar::ShowDW(BOOL show)
     });
 }
 
+// The window's end (OnWindowGone) lets the settings forget it as the owner
+// of the boxes; another bar's window, which they may name, stays the owner.
 HRESULT STDMETHODCALLTYPE CExplorerBar::CloseDW(DWORD)
 {
+    CallInProgress call(*this);
     ShowDW(FALSE);
     if (IsWindow(m_barWindow))
         DestroyWindow(m_barWindow);
     m_barWindow = NULL;
-    CSettings* settings = CSettings::Instance();
-    if (settings)
-        settings->SetBarWindow(NULL);
     return S_OK;
 }
 

@@ -11,10 +11,10 @@
 #include "ParseQuery.h"
 #include "Settings.h"
 #include "band/BarConstants.h"
+#include "band/BarTurn.h"
 #include "band/ScriptCall.h"
 #include "kit/ComBoundary.h"
 #include "kit/ComText.h"
-#include "kit/MutexTurn.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ HRESULT CExplorerBar::OnDocumentComplete(ScriptCall& call)
 
 void CExplorerBar::CollectCompletedPage(const CString& address)
 {
-    MutexTurn turn(m_barMutex.Get());
+    BarTurn turn(m_barMutex.Get(), *m_controller);
     m_lastURL = address;
     m_controller->ReloadEnginesAfterPatch();
     int engine = 0;

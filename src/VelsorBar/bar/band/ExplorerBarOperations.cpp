@@ -8,6 +8,7 @@
 #include "ParseQuery.h"
 #include "Settings.h"
 #include "band/BarConstants.h"
+#include "band/BarTurn.h"
 #include "com/BarIds.h"
 #include "com/ModuleText.h"
 #include "kit/ComText.h"
@@ -177,7 +178,7 @@ int CExplorerBar::CheckLocationChange(int refresh)
 {
     if (!m_mainBrowser || !m_controller)
         return 0;
-    MutexTurn turn(m_barMutex.Get());
+    BarTurn turn(m_barMutex.Get(), *m_controller);
     const CString address = MainLocation();
     if (_stricmp(address.Text(), m_lastURL.Text()) == 0) {
         if (refresh)

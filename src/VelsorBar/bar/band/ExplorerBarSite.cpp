@@ -77,7 +77,8 @@ HRESULT CExplorerBar::SiteIn(IUnknown* site)
 }
 
 // The browser window the bar belongs to, through the site's service
-// provider; without one the bar still runs, but sees no page events.
+// provider; without one the bar still runs, but sees no page events. A
+// failed query hands over no reference, whatever it wrote.
 void CExplorerBar::FindMainBrowser(IUnknown* site)
 {
     ComPtr<IOleCommandTarget> target;
@@ -86,8 +87,8 @@ void CExplorerBar::FindMainBrowser(IUnknown* site)
     ComPtr<IServiceProvider> provider;
     if (FAILED(provider.QueryFrom(target.Get(), IID_IServiceProvider)))
         return;
-    m_mainBrowser.Reset();
-    provider->QueryService(SID_SWebBrowserApp, IID_IWebBrowser2, m_mainBrowser.OutVoid());
+    if (FAILED(provider->QueryService(SID_SWebBrowserApp, IID_IWebBrowser2, m_mainBrowser.OutVoid())))
+        m_mainBrowser.Detach();
 }
 
 HRESULT CExplorerBar::HostBrowserControl()

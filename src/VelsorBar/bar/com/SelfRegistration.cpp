@@ -198,6 +198,23 @@ int ChangeCategory(REFCLSID clsid, REFGUID category, bool add)
     return SUCCEEDED(hr);
 }
 
+// Whether the class is still listed in the category; also when that cannot
+// be told, so that a failure to remove it is not taken for its absence.
+bool InCategory(REFCLSID clsid, REFGUID category)
+{
+    char clsidText[kPathSize];
+    char categoryText[kPathSize];
+    if (!GuidText(clsid, clsidText) || !GuidText(category, categoryText))
+        return true;
+    char path[kPathSize * 3];
+    snprintf(path, sizeof path, "CLSID\\%s\\Implemented Categories\\%s", clsidText, categoryText);
+    RegKey key;
+    const LONG opened = RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ, key.Out());
+    if (opened != ERROR_SUCCESS)
+        key.Detach();
+    return opened != ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace
 
 HRESULT RegisterBarServer() noexcept
@@ -325,9 +342,13 @@ int RegisterBarCategory(REFCLSID clsid, REFGUID category)
     return ChangeCategory(clsid, category, true);
 }
 
+// A class no longer in the category counts as removed from it: the category
+// manager fails when the class's key or its "Implemented Categories" are
+// gone (unregistered before, a cleaner, an uninstall stopped half way), and
+// unregistration must still remove the rest.
 int UnregisterBarCategory(REFCLSID clsid, REFGUID category)
 {
-    return ChangeCategory(clsid, category, false);
+    return ChangeCategory(clsid, category, false) || !InCategory(clsid, category);
 }
 
 int UnregisterServerKeys(REFCLSID clsid)

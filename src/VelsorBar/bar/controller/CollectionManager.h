@@ -234,7 +234,10 @@ public:
     // its patch as installed; 0 without a patch job.
     int OnPatchDownloaded(int ignored, HANDLE barMutex);
     // Rereads "engines.cfg" once "Patch" differs from the level at start.
+    // The bar does so under the bars' mutex: what is wrong with the file is
+    // kept, for TellEngineFileProblems once the turn is over.
     void ReloadEnginesAfterPatch();
+    void TellEngineFileProblems() { m_engines.TellFileProblems(); }
 
     // Editing the user's collections (CollectionManagerEditing.cpp). Each
     // asks through its dialog (parent: the window of the command) and writes

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Settings.h"
+#include "controller/Installation.h"
 #include "dialogs/EnginesUpdateDialog.h"
 #include "dialogs/Prompts.h"
 #include "kit/UniqueHandle.h"
@@ -295,6 +296,5 @@ void CCollectionManager::ReloadEnginesAfterPatch()
     CSettings* settings = CSettings::Instance();
     if (!settings || !settings->PatchChanged())
         return;
-    m_engines.Release();
-    LoadEngines();
+    m_engines.LoadUntold(Installation::File("engines.cfg").Text());
 }

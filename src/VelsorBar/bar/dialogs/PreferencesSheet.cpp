@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include "Messages.h"
 #include "Settings.h"
 #include "controller/Installation.h"
 #include "dialogs/LineFile.h"
@@ -94,7 +95,7 @@ int CPreferencesSheet::DoModal()
 // A selection written before a later change (another page's Apply runs
 // again) is not written twice; one that could not be written is tried
 // again by the next Apply.
-bool CPreferencesSheet::Apply()
+bool CPreferencesSheet::Apply(HWND page)
 {
     CSettings* settings = CSettings::Instance();
     if (settings) {
@@ -107,7 +108,7 @@ bool CPreferencesSheet::Apply()
     // not be read: nothing is written over it, and the user is told once.
     if (m_selectionUnreadable) {
         m_enginesTouched = 0;
-        ReportEdit(m_owner, EditOutcome::kUnreadable, Installation::File(kSelectionFile).Text());
+        ReportEdit(CMessages::BoxOwner(page), EditOutcome::kUnreadable, Installation::File(kSelectionFile).Text());
         return true;
     }
     if (!WriteEngineSelection())
@@ -121,7 +122,7 @@ bool CPreferencesSheet::Apply()
 // user is told, and the sheet stays open with it, to try again or cancel.
 INT_PTR CPreferencesSheet::AnswerApply(HWND page)
 {
-    if (Apply())
+    if (Apply(page))
         return AcceptApply(page);
     ShowFileError(page, kCannotSaveFile);
     return RefuseApply(page);

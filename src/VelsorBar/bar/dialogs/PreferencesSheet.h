@@ -22,13 +22,13 @@ public:
     virtual int DoModal();
 
     // Run by the General and Search Engines pages as they apply, so once
-    // for each of them that was shown. Writes "Mode" and "Auto"; then, when
-    // a page reported a change and the engine selection was touched since
-    // the last write, writes the selected engines, sorted, to
-    // "engines.lst" (never over one that could not be read when the sheet
-    // was built: the user is told instead). False when that file could not
-    // be written.
-    bool Apply();
+    // for each of them that was shown (page: the one applying, whose sheet
+    // owns what is told). Writes "Mode" and "Auto"; then, when a page
+    // reported a change and the engine selection was touched since the last
+    // write, writes the selected engines, sorted, to "engines.lst" (never
+    // over one that could not be read when the sheet was built: the user is
+    // told instead). False when that file could not be written.
+    bool Apply(HWND page);
     // Copies stock categories over the Index and adds those the Index lacks
     // to "index.txt": the entries selected in the Categories page's list
     // (selectedOnly nonzero) or all.

@@ -22,8 +22,18 @@ public:
     // Destroys the records and empties the three lists.
     void Release();
     // Replaces the records with those of an engine file and rebuilds the
-    // lists; 1 when records were read, else 0 (and the list is empty).
+    // lists; 1 when records were read, else 0 (and the list is empty). What
+    // is wrong with the file is told at once, as TellFileProblems tells it.
     int Load(const char* path);
+    // Load without a word to the user, for a caller that reads under a lock:
+    // what is wrong with the file is kept for TellFileProblems, to be told
+    // once the lock is let go.
+    int LoadUntold(const char* path);
+    // Tells what the last load found wrong with its file (more records than
+    // its first line announces, a record of more arguments than a record
+    // holds), then forgets it. The user hears of a file once: read again as
+    // it was, by this list or another of the process, it is not told again.
+    void TellFileProblems();
     // Writes the records as an engine file; 1 when written. A record the
     // format cannot carry makes it fail and leaves the file as it was.
     int Save(const char* path) const;
@@ -82,4 +92,8 @@ private:
     CDataList m_user;
     CDataList m_menu;
     int m_current;
+    // What the last load found wrong with its file, and a mark of that file
+    // as it was read (path, size, time of its last write).
+    int m_fileProblems;
+    unsigned long long m_problemFile;
 };

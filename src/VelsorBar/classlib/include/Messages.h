@@ -24,9 +24,18 @@ public:
     // Text of the id; an id of the catalogue without a text gives an empty
     // text, an id outside it NULL. The text lives as long as the library.
     const char* GetMessageA(int id) const;
-    // MessageBoxA with the texts of the two ids; a caption id outside the
-    // catalogue leaves the platform's default caption. Returns the button.
+    // MessageBoxA with the texts of the two ids, owned by BoxOwner (owner);
+    // a caption id outside the catalogue leaves the platform's default
+    // caption. Returns the button.
     int MsgBox(HWND owner, int textId, int captionId, UINT flags) const;
+    // The window a box shown for window is owned by: the dialog it
+    // interrupts. That is the top-level window holding window (the sheet of
+    // a property page, the browser of the bar) or, while a modal dialog is
+    // up over that one, the innermost such dialog, so that the box disables
+    // what the user could otherwise click meanwhile and gives the dialog back
+    // when answered. NULL stays NULL (a box of no window); so does a window
+    // that is gone.
+    static HWND BoxOwner(HWND window);
     // The module the texts came from; dialogs, bitmaps and window classes of
     // the library are loaded from it.
     HINSTANCE GetDLLInstance() const;

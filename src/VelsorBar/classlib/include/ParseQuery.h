@@ -8,15 +8,12 @@ class VELSOR_API CParseQuery {
 public:
     enum { MaxArgs = 50 };
 
-    // Text after the 50th argument is dropped. Quiet drops it silently, as
-    // text from a web page (an address, a link) must never raise a box;
-    // Report also shows the debug box, for text whose length is a fault of
-    // the installation (a record of the engine file).
-    enum class Overflow { Quiet, Report };
-
     // Addresses split with startSep '?' and argSep '&'; engine-file records
     // with startSep 0 (the first character is dropped) and argSep ' '.
-    CParseQuery(const char* text, char startSep, char argSep, Overflow overflow = Overflow::Quiet);
+    // Text after the 50th argument is dropped, silently: a web page's address
+    // must never raise a box. Truncated tells the caller, for whom so long a
+    // text may be a fault to report (a record of the engine file).
+    CParseQuery(const char* text, char startSep, char argSep);
     // Names and values point into the private copy.
     CParseQuery(const CParseQuery&) = delete;
     CParseQuery& operator=(const CParseQuery&) = delete;
@@ -27,6 +24,8 @@ public:
     const char* getArg(const char* name) const;
     // The text before the start separator ("" with startSep 0).
     const char* getPath() const;
+    // Whether text after the 50th argument was dropped.
+    bool Truncated() const { return m_truncated; }
 
     // Escapes url (trailing blanks left out) into a new buffer for use as a
     // query value; url itself is not changed. Free *out with releaseURL.
@@ -47,9 +46,10 @@ private:
         char* value;
     };
 
-    void Split(char* p, char argSep, Overflow overflow);
+    void Split(char* p, char argSep);
 
     char* m_text;
     int m_count;
+    bool m_truncated;
     Argument m_args[MaxArgs];
 };

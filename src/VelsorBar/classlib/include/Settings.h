@@ -29,7 +29,9 @@ public:
     // The settings of the process, made and loaded on the first call and
     // kept until the library is unloaded; NULL only when they cannot be
     // allocated. Safe from any thread: a thread that asks while another
-    // makes them waits for those.
+    // makes them waits for those, never for the user. The thread that made
+    // them tells a broken installation (ReportInstallProblem) after they
+    // are in place, once per process.
     static CSettings* Instance();
     // Frees the settings that Instance made, unless other settings were put
     // in their place. Only the library's entry point calls it, when the
@@ -165,7 +167,8 @@ protected:
         const char* uiLibraryPath;    // module whose language decides right to left
     };
 
-    // Builds and loads settings of their own, apart from the process's.
+    // Builds and loads settings of their own, apart from the process's;
+    // nothing is shown, not even a broken installation.
     explicit CSettings(const Environment& environment);
 
     // Puts other settings in place of the process's (NULL: the next
@@ -174,6 +177,7 @@ protected:
     static CSettings* ReplaceInstance(CSettings* settings);
 
 private:
+    static CSettings* MakeInstance();
     void SetDefaults();
     void Load();
     int LoadProductKey();

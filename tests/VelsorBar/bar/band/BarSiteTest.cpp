@@ -106,18 +106,37 @@ TEST_F(BarSite, CloseTearsDownOnceAndGivesEveryReferenceBack)
 }
 
 // Release never frees a bar whose window still stands; the window's end does.
+// A bar whose SetSite failed after its window was made holds no control and
+// no event connection that would keep it: the browser lets it go without
+// CloseDW, and its window, which stands until the browser's frame goes,
+// still reaches it.
 TEST_F(BarSite, ReleasedBarLivesUntilItsWindowIsDestroyed)
 {
-    ASSERT_EQ(S_OK, Site());
-    HWND window = BarWindow();
-    band.Reset();
-    EXPECT_TRUE(IsWindow(window));
-    EXPECT_TRUE(CountIs(countAtStart + 1));
-    EXPECT_EQ(S_FALSE, CanUnloadServer());
+    const struct {
+        const char* name;
+        bool controlFails;
+        HRESULT sited;
+    } cases[] = {
+        { "sited", false, S_OK },
+        { "SetSite failed after the window was made", true, E_FAIL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar();
+        if (c.controlFails)
+            host.Controls().Inject(HostedFault::CreateFails);
+        ASSERT_EQ(c.sited, Site());
+        HWND window = BarWindow();
+        ASSERT_TRUE(IsWindow(window));
+        band.Reset();
+        ASSERT_TRUE(CountIs(countAtStart + 1)) << "the bar went with its window standing";
+        EXPECT_EQ(S_FALSE, CanUnloadServer());
+        MoveWindow(window, 0, 0, 200, 300, TRUE);
 
-    DestroyWindow(window);
-    EXPECT_TRUE(CountBackToStart());
-    EXPECT_TRUE(host.AllReleased());
+        DestroyWindow(window);
+        EXPECT_TRUE(CountBackToStart());
+        EXPECT_TRUE(host.AllReleased());
+    }
 }
 
 // A bar whose window is gone still counts while anything holds a reference
@@ -175,6 +194,35 @@ TEST_F(BarSite, DestroyedWindowIsNoLongerTheOwnerOfMessageBoxes)
     }
 }
 
+// Of two bars in a process, the last one made owns the message boxes. The
+// other one closing leaves it so; only the owner's own end clears it.
+TEST_F(BarSite, ClosingOneOfTwoBarsLeavesTheOtherTheOwnerOfMessageBoxes)
+{
+    const struct {
+        const char* name;
+        bool closeTheOwner;
+    } cases[] = { { "the other bar closes", false }, { "the owner closes", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar();
+        ASSERT_EQ(S_OK, Site());
+        ComPtr<IDeskBand> first = std::move(band);
+        MakeBar();
+        ASSERT_EQ(S_OK, Site(host.MakeSite(SiteOptions())));
+        HWND owner = BarWindow();
+        ASSERT_EQ(owner, settings->GetBarWindow());
+
+        IDeskBand* closing = c.closeTheOwner ? band.Get() : first.Get();
+        EXPECT_EQ(S_OK, closing->CloseDW(0));
+        EXPECT_EQ(c.closeTheOwner ? nullptr : owner, settings->GetBarWindow());
+
+        EXPECT_EQ(S_OK, first->CloseDW(0));
+        EXPECT_EQ(0u, first.Detach()->Release());
+        CloseAndRelease();
+        EXPECT_EQ(nullptr, settings->GetBarWindow());
+    }
+}
+
 // A bar that never got a window is torn down by its last Release, once.
 TEST_F(BarSite, BarWithoutWindowIsTornDownByItsLastRelease)
 {
@@ -214,11 +262,10 @@ TEST_F(BarSite, FocusChangesReachTheSite)
 TEST_F(BarSite, InstallationProblemGivesNoWindow)
 {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKey);
-    catcher.Clear();
     LoadSettings();
-    ASSERT_EQ(1u, catcher.Count());
-    EXPECT_EQ("Velsor system  registration in incorrect.", catcher.Boxes()[0].text);
+    ASSERT_EQ(1, settings->GetInstallProblem());
     CloseAndRelease();
+    catcher.Clear();
 
     MakeBar();
     EXPECT_EQ(E_FAIL, Site());
@@ -229,6 +276,7 @@ TEST_F(BarSite, InstallationProblemGivesNoWindow)
     EXPECT_EQ(0u, band.Detach()->Release());
     EXPECT_TRUE(CountBackToStart());
     EXPECT_TRUE(host.AllReleased());
+    EXPECT_EQ(0u, catcher.Count());
 }
 
 TEST_F(BarSite, SiteWithoutAWindowGivesNoWindow)
@@ -243,18 +291,35 @@ TEST_F(BarSite, SiteWithoutAWindowGivesNoWindow)
     EXPECT_TRUE(host.AllReleased());
 }
 
-// Without a main browser the bar still runs; it only hears no events.
+// Without a main browser the bar still runs; it only hears no events. A
+// site whose query for it fails hands over nothing, whatever it wrote.
 TEST_F(BarSite, NoMainBrowser)
 {
-    SiteOptions options;
-    options.serviceProvider = false;
-    EXPECT_EQ(S_OK, Site(host.MakeSite(options)));
-    EXPECT_EQ(0, host.Main().Events().Advises());
-    EXPECT_EQ(S_OK, band->ShowDW(TRUE));
-    ASSERT_NE(nullptr, host.Hosted());
-    EXPECT_EQ(2u, host.Hosted()->Navigations().size());
-    CloseAndRelease();
-    EXPECT_TRUE(host.AllReleased());
+    const struct {
+        const char* name;
+        bool serviceProvider;
+        bool failsWriting;
+    } cases[] = {
+        { "no service provider", false, false },
+        { "the query fails and writes the browser", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar();
+        host.Main().ClearRecords();
+        SiteOptions options;
+        options.serviceProvider = c.serviceProvider;
+        options.serviceFailsWritingBrowser = c.failsWriting;
+        EXPECT_EQ(S_OK, Site(host.MakeSite(options)));
+        EXPECT_EQ(0, host.Main().Events().Advises());
+        EXPECT_EQ(S_OK, band->ShowDW(TRUE));
+        ASSERT_NE(nullptr, host.Hosted());
+        EXPECT_EQ(2u, host.Hosted()->Navigations().size());
+        EXPECT_EQ(S_OK, band->ShowDW(FALSE));
+        CloseAndRelease();
+        EXPECT_TRUE(host.Main().Navigations().empty());
+        EXPECT_TRUE(host.AllReleased());
+    }
 }
 
 struct HostingFault {

@@ -302,4 +302,65 @@ TEST_F(BrowserEvents, BarClosedDuringItsTurnOnTheBarMutexGivesTheTurnBack)
     }
 }
 
+// After a patch, every page completed and every location check reads the
+// engine file again under the bars' mutex. What is wrong with a faulty one
+// is told once, after the turn: while the box is up another bar (here
+// another thread) gets its turn, and neither a page this bar completes
+// meanwhile nor the pages that follow tell it again.
+TEST_F(BrowserEvents, FaultyEngineFileAfterAPatchIsToldOnceAfterTheTurn)
+{
+    const InstallLayout layout = InstallLayout::Default();
+    PluginSettings tooLong = { { "name", "Long" } };
+    for (int i = 0; i < 52; ++i)
+        tooLong.push_back({ "k" + std::to_string(i), "v" });
+    const struct {
+        const char* name;
+        std::vector<PluginSettings> engines;
+        const char* endWith;  // after the last record
+        std::string told;
+    } faults[] = {
+        { "a final empty line", layout.engines, "\n", "33- Problem - number of search engines more than allowd!" },
+        { "a record too long", { layout.engines[0], tooLong }, "", "12 - Number of  arguments is too high" },
+    };
+    const struct {
+        const char* name;
+        bool byCommand;  // the location check after a command, else the page completed
+    } triggers[] = { { "pages completed", false }, { "location checks", true } };
+    KernelHandle mutex(CreateMutexA(nullptr, FALSE, kBarMutexName));
+    ASSERT_TRUE(mutex);
+    int row = 0;
+    for (const auto& fault : faults) {
+        for (const auto& trigger : triggers) {
+            SCOPED_TRACE(std::string(fault.name) + ", " + trigger.name);
+            std::vector<PluginSettings> engines = fault.engines;
+            // Another size for each row: another file, to be told about anew.
+            engines.push_back({ { "name", std::string(++row, 'x') } });
+            PatchEngines(engines, layout.menuEngines);
+            std::string bytes;
+            ASSERT_TRUE(ReadFileBytes(install.File("engines.cfg"), &bytes));
+            ASSERT_TRUE(WriteFileBytes(install.File("engines.cfg"), bytes + fault.endWith));
+            catcher.Clear();
+            bool otherBarsTurn = false;
+            catcher.WhileNextBoxIsUp([&] {
+                otherBarsTurn = AnotherThreadTakes(mutex.Get(), 2000);
+                const std::string meanwhile = std::string(kPeltonQuery) + "meanwhile+" + std::to_string(row);
+                host.Main().SetLocation(meanwhile);
+                EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(meanwhile));
+            });
+            for (int page = 0; page < 3; ++page) {
+                const std::string url =
+                    std::string(kPeltonQuery) + "row+" + std::to_string(row) + "+" + std::to_string(page);
+                host.Main().SetLocation(url);
+                if (trigger.byCommand)
+                    SendMessageA(BarWindow(), WM_COMMAND, 12, 0);
+                else
+                    EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(url));
+            }
+            ASSERT_EQ(1u, catcher.Count());
+            EXPECT_EQ(fault.told, catcher.Boxes()[0].text);
+            EXPECT_TRUE(otherBarsTurn) << "the box came up while the bar held its turn";
+        }
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <objbase.h>
 #include <shlguid.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <stdlib.h>
 #include <time.h>
@@ -222,28 +223,30 @@ TEST_F(Registration, ComFindsAWorkingBarAndItsTypeLibrary)
     EXPECT_TRUE(host.AllReleased());
 }
 
+// What unregistration removes.
+const struct {
+    HKEY root;
+    const char* key;
+} kRemoved[] = {
+    { HKEY_CLASSES_ROOT, "CLSID\\" BAR },
+    { HKEY_LOCAL_MACHINE, INTERFACE_KEY "\\ProxyStubClsid" },
+    { HKEY_LOCAL_MACHINE, INTERFACE_KEY "\\ProxyStubClsid32" },
+    { HKEY_LOCAL_MACHINE, INTERFACE_KEY "\\TypeLib" },
+    { HKEY_CLASSES_ROOT, "VelsorBar.IWBExplorerBarCtrl.1" },
+    { HKEY_CLASSES_ROOT, "VelsorBar.IWBExplorerBarCtrl" },
+    { HKEY_LOCAL_MACHINE, BARS_KEY },
+    { HKEY_CURRENT_USER, BARS_KEY },
+    { HKEY_LOCAL_MACHINE, BUTTON_KEY },
+    { HKEY_LOCAL_MACHINE, PRODUCT_KEY },
+};
+
 TEST_F(Registration, UnregisteringRemovesWhatTheRemovalTableNames)
 {
     ASSERT_EQ(0, prefix.Register());
     ASSERT_TRUE(InBarCategory());
     ASSERT_EQ(0, prefix.Unregister());
 
-    const struct {
-        HKEY root;
-        const char* key;
-    } removed[] = {
-        { HKEY_CLASSES_ROOT, "CLSID\\" BAR },
-        { HKEY_LOCAL_MACHINE, INTERFACE_KEY "\\ProxyStubClsid" },
-        { HKEY_LOCAL_MACHINE, INTERFACE_KEY "\\ProxyStubClsid32" },
-        { HKEY_LOCAL_MACHINE, INTERFACE_KEY "\\TypeLib" },
-        { HKEY_CLASSES_ROOT, "VelsorBar.IWBExplorerBarCtrl.1" },
-        { HKEY_CLASSES_ROOT, "VelsorBar.IWBExplorerBarCtrl" },
-        { HKEY_LOCAL_MACHINE, BARS_KEY },
-        { HKEY_CURRENT_USER, BARS_KEY },
-        { HKEY_LOCAL_MACHINE, BUTTON_KEY },
-        { HKEY_LOCAL_MACHINE, PRODUCT_KEY },
-    };
-    for (const auto& row : removed) {
+    for (const auto& row : kRemoved) {
         SCOPED_TRACE(row.key);
         EXPECT_FALSE(RegistrySandbox::KeyExists(row.root, row.key));
     }
@@ -252,6 +255,35 @@ TEST_F(Registration, UnregisteringRemovesWhatTheRemovalTableNames)
     // holds its version keys when the platform is asked to delete it.
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Velsor-Com"));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, TYPELIB_KEY "\\1.0"));
+}
+
+// Unregistration can be repeated, and it finishes what a cleaner or an
+// uninstall stopped half way left behind: a class no longer in the bar
+// category counts as removed from it, and every other key still goes.
+TEST_F(Registration, UnregisteringWhatIsPartlyGoneRemovesTheRest)
+{
+    const struct {
+        const char* name;
+        const char* goneFirst;  // NULL: unregistered once already
+    } cases[] = {
+        { "unregistered before", nullptr },
+        { "no \"Implemented Categories\"", "CLSID\\" BAR "\\Implemented Categories" },
+        { "no class key", "CLSID\\" BAR },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, prefix.Register());
+        if (c.goneFirst)
+            ASSERT_EQ(ERROR_SUCCESS, SHDeleteKeyA(HKEY_CLASSES_ROOT, c.goneFirst));
+        else
+            ASSERT_EQ(0, prefix.Unregister());
+        EXPECT_EQ(0, prefix.Unregister());
+        for (const auto& row : kRemoved) {
+            SCOPED_TRACE(row.key);
+            EXPECT_FALSE(RegistrySandbox::KeyExists(row.root, row.key));
+        }
+        EXPECT_FALSE(InBarCategory());
+    }
 }
 
 TEST(Regsvr32, ExitCodes)

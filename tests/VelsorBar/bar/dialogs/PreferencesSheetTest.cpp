@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -689,5 +690,62 @@ TEST_F(Preferences, SelectionUnreadableWhenTheSheetOpenedIsNeverWrittenOver)
         ASSERT_EQ(c.boxes, ui.Boxes().size());
         if (c.boxes)
             EXPECT_EQ(0u, ui.Boxes()[0].text.find("Velsor cannot read this file now;")) << ui.Boxes()[0].text;
+    }
+}
+
+// Every box the sheet shows is owned by the sheet, whatever window the sheet
+// belongs to: while the box is up, the sheet's buttons cannot be pressed.
+TEST_F(Preferences, BoxesOfTheSheetAreOwnedByIt)
+{
+    const struct {
+        const char* name;
+        bool selectionHeld;  // "engines.lst" held while the sheet is built
+        std::function<void(UiScript&)> act;
+        std::string told;  // how the box's text begins
+    } cases[] = {
+        { "a selection unreadable when the sheet opened", true,
+          [](UiScript& sheet) { sheet.Page(kEngines).SelectRows(IDC_ENGINES_AVAILABLE, { 0 }).Press(IDC_ENGINES_ADD); },
+          "Velsor cannot read this file now;" },
+        { "removing every engine", false,
+          [](UiScript& sheet) {
+              sheet.Page(kEngines).SelectRows(IDC_ENGINES_SELECTED, { 0, 1 }).Press(IDC_ENGINES_REMOVE);
+          },
+          "Removing all search engines is disallowed at this time." },
+        { "removing one engine", false,
+          [](UiScript& sheet) {
+              sheet.Page(kEngines).SelectRows(IDC_ENGINES_SELECTED, { 0 }).Press(IDC_ENGINES_REMOVE);
+          },
+          "Are you sure you want to remove the selected search engine(s)?" },
+        { "restoring every category", false,
+          [](UiScript& sheet) { sheet.Page(kCategories).Press(IDC_STOCK_RESTORE_ALL); },
+          "Restoring all categories will override" },
+    };
+    struct Browser {
+        HWND window = CreateWindowExA(0, "Static", "browser", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                      nullptr, nullptr);
+        ~Browser() { DestroyWindow(window); }
+    } browser;
+    ASSERT_NE(nullptr, browser.window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(EngineSelection(), "Zeb\nPelton\n"));
+        ui.ClearBoxes();
+        ui.AnswerBoxes({ IDNO });
+        FileHandle held;
+        if (c.selectionHeld)
+            held.Attach(CreateFileA(EngineSelection().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_EQ(c.selectionHeld, static_cast<bool>(held));
+        HWND sheet = nullptr;
+        UiScript& script = ui.Sheet(kSheet).Do([&](HWND page) {
+            held.Reset();
+            sheet = GetParent(page);
+        });
+        c.act(script);
+        script.SheetButton(PSBTN_OK);
+
+        ShowPreferences(browser.window);
+        ASSERT_EQ(1u, ui.Boxes().size());
+        EXPECT_EQ(0u, ui.Boxes()[0].text.find(c.told)) << ui.Boxes()[0].text;
+        EXPECT_EQ(sheet, ui.Boxes()[0].owner);
     }
 }

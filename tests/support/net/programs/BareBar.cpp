@@ -44,16 +44,12 @@ int main(int argc, char** argv)
         return 65;
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", "", "Tern Mail");
     UiDriver ui;
+    // Without "SysPath" the process's own settings are made, and tell it.
     std::unique_ptr<SettingsStandIn> standIn;
-    std::unique_ptr<TestSettings> loaded;
-    CSettings* previous = nullptr;
-    if (strcmp(argv[1], "empty") == 0) {
+    if (strcmp(argv[1], "empty") == 0)
         standIn.reset(new SettingsStandIn(""));
-    } else {
+    else
         RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kProductKeyPath, "Patch", "0");
-        loaded.reset(new TestSettings(nullptr, nullptr));
-        previous = TestSettings::ReplaceInstance(loaded.get());
-    }
 
     int result = 0;
     {
@@ -78,7 +74,5 @@ int main(int argc, char** argv)
         notices += box.text == kNotice ? 1 : 0;
     if (notices != 1)
         result |= 1;
-    if (loaded)
-        TestSettings::ReplaceInstance(previous);
     return result;
 }
