@@ -453,7 +453,7 @@ TEST_F(Mail, ReadersSeeTheTitlesWhateverTheCodePage)
         SCOPED_TRACE(row->codePage);
         install.WriteCollection("db\\homepage.vlx", { { "http://www.cafe.example/", "http://www.cafe.example/",
                                                         row->title, "Cafe", row->number } });
-        ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
+        ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(kHomepage, 0));
         const std::wstring shown = AsTheReaderSeesIt(Page());
         for (const std::wstring& part : { L"<title>" + row->shown + L"</title>", L">" + row->shown + L"</a>",
                                           L"alt=\"" + row->shownShort + L"\"" })
@@ -826,7 +826,7 @@ TEST_F(Mail, ThePagesOfProcessesThatEndedGoWithTheNextPage)
     }
     std::sort(expected.begin(), expected.end());
 
-    ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(0));
+    ASSERT_EQ(1, Manager(kOtherClient).BuildMailPage(kHomepage, 0));
 
     // Besides the folders kept, one of this process's own: the new page's.
     std::vector<std::string> left = FolderEntries(install.File("mail\\"));
