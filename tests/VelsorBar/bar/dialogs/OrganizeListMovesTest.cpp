@@ -1,8 +1,9 @@
-// Moving an entry of a long list in the two organisers: a move shows the
-// new order and writes it on OK, but rewrites only the two rows it changes,
-// however long the list (a list written again row by row stalls the
-// browser for seconds at a few hundred entries), and leaves the list
-// scrolled where the user had it.
+// Long lists in the two organisers. Moving an entry shows the new order
+// and writes it on OK, but rewrites only the two rows it changes, however
+// long the list (a list written again row by row stalls the browser for
+// seconds at a few hundred entries), and leaves the list scrolled where
+// the user had it. A list written again whole (after a Delete) is drawn
+// and scrolled over its new rows once it has been filled.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -45,13 +46,69 @@ int TopRow(HWND dialog, int list)
     return static_cast<int>(SendDlgItemMessageA(dialog, list, LB_GETTOPINDEX, 0, 0));
 }
 
+// The last row the list's scroll bar reaches.
+int LastScrolledRow(HWND dialog, int list)
+{
+    SCROLLINFO scroll = { sizeof scroll, SIF_RANGE, 0, 0, 0, 0, 0 };
+    GetScrollInfo(GetDlgItem(dialog, list), SB_VERT, &scroll);
+    return scroll.nMax;
+}
+
+// The rows as the organiser shows the names: the Homepage numbers them.
+std::vector<std::string> Shown(std::vector<std::string> names, bool numbered)
+{
+    for (size_t i = 0; numbered && i < names.size(); ++i)
+        names[i] = std::to_string(i + 1) + ". " + names[i];
+    return names;
+}
+
 class OrganizeListMoves : public DialogFixture {
 protected:
-    static std::vector<std::string> Names(const char* stem)
+    // One organiser over a list of its own.
+    struct Organiser {
+        const char* name;
+        const char* caption;
+        int list;
+        int arrows;
+        int remove;
+        bool numbered;
+        std::function<void(const std::vector<std::string>&)> lay;
+        std::function<int()> run;
+        std::function<std::vector<std::string>()> written;
+    };
+
+    std::vector<Organiser> Organisers()
+    {
+        return {
+            { "Homepage", "Organize", IDC_ORGANIZE_LIST, IDC_ORGANIZE_ARROWS, IDC_ORGANIZE_DELETE, true,
+              [this](const std::vector<std::string>& names) {
+                  std::vector<Site> sites;
+                  for (const std::string& name : names)
+                      sites.push_back(SiteAt(name, "http://" + name + ".example/"));
+                  install.WriteCollection(kHomepage, sites);
+              },
+              [this] {
+                  return COrganizeCollectionDlg(install.File(kHomepage).c_str(), nullptr, "Homepage", "Organize")
+                      .DoModal();
+              },
+              [this] {
+                  std::vector<std::string> titles;
+                  for (const Site& site : install.ReadCollection(kHomepage))
+                      titles.push_back(site.headerTitle);
+                  return titles;
+              } },
+            { "Index", "Organize Index", IDC_INDEX_LIST, IDC_INDEX_ARROWS, IDC_INDEX_DELETE, false,
+              [this](const std::vector<std::string>& names) { MakeCategories(names); },
+              [this] { return COrganizeIndexDlg(IndexFolder().c_str(), nullptr).DoModal(); },
+              [this] { return Lines(IndexFile()); } },
+        };
+    }
+
+    static std::vector<std::string> Names()
     {
         std::vector<std::string> names;
         for (int i = 0; i < kEntries; ++i)
-            names.push_back(stem + std::to_string(i));
+            names.push_back("site" + std::to_string(i));
         return names;
     }
 };
@@ -65,66 +122,57 @@ protected:
 // order.
 TEST_F(OrganizeListMoves, AMoveRewritesTwoRowsAndLeavesTheViewWhereItWas)
 {
-    struct Row {
-        const char* name;
-        const char* caption;
-        int list;
-        int arrows;
-        bool numbered;
-        std::function<void(const std::vector<std::string>&)> lay;
-        std::function<int()> run;
-        std::function<std::vector<std::string>()> written;
-    } rows[] = {
-        { "Homepage", "Organize", IDC_ORGANIZE_LIST, IDC_ORGANIZE_ARROWS, true,
-          [this](const std::vector<std::string>& names) {
-              std::vector<Site> sites;
-              for (const std::string& name : names)
-                  sites.push_back(SiteAt(name, "http://" + name + ".example/"));
-              install.WriteCollection(kHomepage, sites);
-          },
-          [this] {
-              return COrganizeCollectionDlg(install.File(kHomepage).c_str(), nullptr, "Homepage", "Organize").DoModal();
-          },
-          [this] {
-              std::vector<std::string> titles;
-              for (const Site& site : install.ReadCollection(kHomepage))
-                  titles.push_back(site.headerTitle);
-              return titles;
-          } },
-        { "Index", "Organize Index", IDC_INDEX_LIST, IDC_INDEX_ARROWS, false,
-          [this](const std::vector<std::string>& names) { MakeCategories(names); },
-          [this] { return COrganizeIndexDlg(IndexFolder().c_str(), nullptr).DoModal(); },
-          [this] { return Lines(IndexFile()); } },
-    };
     const UiArrow moves[] = { UiArrow::Down, UiArrow::Down, UiArrow::Up };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::vector<std::string> order = Names("site");
-        row.lay(order);
+    for (const Organiser& organiser : Organisers()) {
+        SCOPED_TRACE(organiser.name);
+        std::vector<std::string> order = Names();
+        organiser.lay(order);
         int top = kChosen - 3;
         int position = kChosen;
-        UiScript& script = ui.Dialog(row.caption).Select(row.list, kChosen).Do([&](HWND dialog) {
-            SendDlgItemMessageA(dialog, row.list, LB_SETTOPINDEX, top, 0);
-            ASSERT_EQ(top, TopRow(dialog, row.list));
-            CountRowsWritten(GetDlgItem(dialog, row.list));
+        UiScript& script = ui.Dialog(organiser.caption).Select(organiser.list, kChosen).Do([&](HWND dialog) {
+            SendDlgItemMessageA(dialog, organiser.list, LB_SETTOPINDEX, top, 0);
+            ASSERT_EQ(top, TopRow(dialog, organiser.list));
+            CountRowsWritten(GetDlgItem(dialog, organiser.list));
         });
         for (UiArrow arrow : moves) {
-            script.Arrow(row.arrows, arrow).Do([&, arrow](HWND dialog) {
+            script.Arrow(organiser.arrows, arrow).Do([&, arrow](HWND dialog) {
                 const int to = arrow == UiArrow::Up ? position - 1 : position + 1;
                 std::swap(order[position], order[to]);
                 position = to;
-                std::vector<std::string> shown = order;
-                for (size_t i = 0; row.numbered && i < shown.size(); ++i)
-                    shown[i] = std::to_string(i + 1) + ". " + shown[i];
-                EXPECT_EQ(shown, ListRows(dialog, row.list));
-                EXPECT_EQ(position, SelectedRow(dialog, row.list));
-                EXPECT_EQ(top, TopRow(dialog, row.list)) << "the list scrolled";
+                EXPECT_EQ(Shown(order, organiser.numbered), ListRows(dialog, organiser.list));
+                EXPECT_EQ(position, SelectedRow(dialog, organiser.list));
+                EXPECT_EQ(top, TopRow(dialog, organiser.list)) << "the list scrolled";
                 EXPECT_LE(g_rowsWritten, 2) << "the move wrote the list again";
                 g_rowsWritten = 0;
             });
         }
         script.Press(IDOK);
-        EXPECT_EQ(1, row.run());
-        EXPECT_EQ(order, row.written());
+        EXPECT_EQ(1, organiser.run());
+        EXPECT_EQ(order, organiser.written());
+    }
+}
+
+// Deleting the chosen entry lists the others again: the next entry is
+// selected and the scroll bar reaches the new last row.
+TEST_F(OrganizeListMoves, AListWrittenAgainIsScrolledOverItsNewRows)
+{
+    for (const Organiser& organiser : Organisers()) {
+        SCOPED_TRACE(organiser.name);
+        std::vector<std::string> names = Names();
+        organiser.lay(names);
+        names.erase(names.begin() + kChosen);
+        ui.AnswerBoxes({ IDYES });
+        ui.Dialog(organiser.caption)
+            .Select(organiser.list, kChosen)
+            .Press(organiser.remove)
+            .Do([&](HWND dialog) {
+                EXPECT_EQ(Shown(names, organiser.numbered), ListRows(dialog, organiser.list));
+                EXPECT_EQ(kChosen, SelectedRow(dialog, organiser.list));
+                EXPECT_EQ(kEntries - 2, LastScrolledRow(dialog, organiser.list));
+            })
+            .Press(IDOK);
+        EXPECT_EQ(1, organiser.run());
+        EXPECT_EQ(names, organiser.written());
+        ui.ClearBoxes();
     }
 }
