@@ -446,6 +446,18 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
     }
 }
 
+// The failures a script of the dialog "Form" adds (the dialog closed for
+// the test after 300 ms), and the result the dialog ended with.
+std::vector<std::string> FailuresOfScript(const TestTemplate& form, Seen& seen,
+                                          const std::function<void(UiScript&)>& script, INT_PTR* result)
+{
+    return FailuresOf([&] {
+        UiDriver ui(300);
+        script(ui.Dialog("Form"));
+        *result = Show(form, seen);
+    });
+}
+
 // The driver does only what a user could: a control that is hidden or
 // disabled, or a close box the window lacks, fails the step, and the
 // dialog is closed for the test.
@@ -483,11 +495,7 @@ TEST(UiDriver, StepsOnWhatTheUserCannotReachFail)
         seen.disabled = c.disabled;
         seen.hidden = c.hidden;
         INT_PTR result = -1;
-        std::vector<std::string> failures = FailuresOf([&] {
-            UiDriver ui(300);
-            c.script(ui.Dialog("Form"));
-            result = Show(form, seen);
-        });
+        std::vector<std::string> failures = FailuresOfScript(form, seen, c.script, &result);
         EXPECT_EQ(std::vector<std::string>{ c.failure }, failures);
         EXPECT_EQ(0, result);
         EXPECT_TRUE(seen.events.empty());
@@ -536,11 +544,7 @@ TEST(UiDriver, ClicksReachOnlyWhatLiesInsideTheDialogAndOnTop)
         seen.overlayClass = c.overlayClass;
         seen.overlayStyle = c.overlayStyle;
         INT_PTR result = -1;
-        std::vector<std::string> failures = FailuresOf([&] {
-            UiDriver ui(300);
-            c.script(ui.Dialog("Form"));
-            result = Show(form, seen);
-        });
+        std::vector<std::string> failures = FailuresOfScript(form, seen, c.script, &result);
         const bool refused = !c.failure.empty();
         EXPECT_EQ(refused ? std::vector<std::string>{ c.failure } : std::vector<std::string>{}, failures);
         EXPECT_EQ(refused ? 0 : IDOK, result);
