@@ -118,7 +118,44 @@ struct Seen {
     const DLGTEMPLATE* nested = nullptr;
     int disabled = 0;  // a control disabled at start
     int hidden = 0;    // a control hidden at start
+    int outside = 0;   // a control moved off the dialog at start
+    int covered = 0;   // a control that another one, coverer, lies over
+    int coverer = 0;
+    const char* overlayClass = nullptr;  // a window over the whole dialog
+    DWORD overlayStyle = 0;
 };
+
+// Where the control lies, in its dialog's client coordinates.
+RECT PlaceOf(HWND dialog, int id)
+{
+    RECT place = {};
+    GetWindowRect(GetDlgItem(dialog, id), &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// The controls moved as the case asks, the covering window on top.
+void Rearrange(HWND dialog, const Seen& start)
+{
+    if (start.outside) {
+        RECT area = {};
+        GetClientRect(dialog, &area);
+        SetWindowPos(GetDlgItem(dialog, start.outside), nullptr, area.right + 10, area.bottom + 10, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+    if (start.covered) {
+        const RECT place = PlaceOf(dialog, start.covered);
+        SetWindowPos(GetDlgItem(dialog, start.coverer), HWND_TOP, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, 0);
+    }
+    if (start.overlayClass) {
+        RECT area = {};
+        GetClientRect(dialog, &area);
+        HWND overlay = CreateWindowExA(0, start.overlayClass, "over", WS_CHILD | WS_VISIBLE | start.overlayStyle, 0, 0,
+                                       area.right, area.bottom, dialog, nullptr, nullptr, nullptr);
+        SetWindowPos(overlay, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+}
 
 INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -131,6 +168,7 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             EnableWindow(GetDlgItem(dialog, start->disabled), FALSE);
         if (start->hidden)
             ShowWindow(GetDlgItem(dialog, start->hidden), SW_HIDE);
+        Rearrange(dialog, *start);
         return TRUE;
     }
     Seen* seen = (Seen*)GetWindowLongPtrA(dialog, DWLP_USER);
@@ -388,6 +426,18 @@ TEST(UiDriver, DialogsNobodyEndsFailTheTestAndAreClosed)
     }
 }
 
+// The failures a script of the dialog "Form" adds (the dialog closed for
+// the test after 300 ms), and the result the dialog ended with.
+std::vector<std::string> FailuresOfScript(const TestTemplate& form, Seen& seen,
+                                          const std::function<void(UiScript&)>& script, INT_PTR* result)
+{
+    return FailuresOf([&] {
+        UiDriver ui(300);
+        script(ui.Dialog("Form"));
+        *result = Show(form, seen);
+    });
+}
+
 // The driver does only what a user could: a control that is hidden or
 // disabled, or a close box the window lacks, fails the step, and the
 // dialog is closed for the test.
@@ -425,13 +475,59 @@ TEST(UiDriver, StepsOnWhatTheUserCannotReachFail)
         seen.disabled = c.disabled;
         seen.hidden = c.hidden;
         INT_PTR result = -1;
-        std::vector<std::string> failures = FailuresOf([&] {
-            UiDriver ui(300);
-            c.script(ui.Dialog("Form"));
-            result = Show(form, seen);
-        });
+        std::vector<std::string> failures = FailuresOfScript(form, seen, c.script, &result);
         EXPECT_EQ(std::vector<std::string>{ c.failure }, failures);
         EXPECT_EQ(0, result);
+        EXPECT_TRUE(seen.events.empty());
+    }
+}
+
+// A click reaches what lies inside the dialog and on top there: a control
+// moved off the dialog or lying under another one fails the step (and the
+// dialog is closed for the test); a group box or a plain text over it lets
+// the click pass, as it lets the mouse's.
+TEST(UiDriver, ClicksReachOnlyWhatLiesInsideTheDialogAndOnTop)
+{
+    static const struct {
+        const char* name;
+        int outside;
+        int covered;
+        int coverer;
+        const char* overlayClass;
+        DWORD overlayStyle;
+        std::function<void(UiScript&)> script;
+        std::string failure;  // "" when the step acts
+    } cases[] = {
+        { "button off the dialog", IDOK, 0, 0, nullptr, 0, [](UiScript& s) { s.Press(IDOK); },
+          "dialog \"Form\": step failed: press 1: control 1 lies outside its window" },
+        { "check box off the dialog", kCheck, 0, 0, nullptr, 0, [](UiScript& s) { s.Tick(kCheck, true); },
+          "dialog \"Form\": step failed: tick 102: control 102 lies outside its window" },
+        { "button under a check box", 0, IDOK, kCheck, nullptr, 0, [](UiScript& s) { s.Press(IDOK); },
+          "dialog \"Form\": step failed: press 1: control 1 is covered by control 102" },
+        { "list under an edit field", 0, kList, kEdit, nullptr, 0, [](UiScript& s) { s.Select(kList, 1); },
+          "dialog \"Form\": step failed: click row 1 of 101: control 101 is covered by control 100" },
+        { "arrows under a button", 0, kArrows, kNested, nullptr, 0,
+          [](UiScript& s) { s.Arrow(kArrows, UiArrow::Down); },
+          "dialog \"Form\": step failed: down arrow of 103: control 103 is covered by control 104" },
+        { "group box over all", 0, 0, 0, "Button", BS_GROUPBOX, [](UiScript& s) { s.Press(IDOK); }, "" },
+        { "plain text over all", 0, 0, 0, "Static", SS_LEFT, [](UiScript& s) { s.Press(IDOK); }, "" },
+        { "clickable text over all", 0, 0, 0, "Static", SS_LEFT | SS_NOTIFY, [](UiScript& s) { s.Press(IDOK); },
+          "dialog \"Form\": step failed: press 1: control 1 is covered by control 0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTemplate form("Form");
+        Seen seen;
+        seen.outside = c.outside;
+        seen.covered = c.covered;
+        seen.coverer = c.coverer;
+        seen.overlayClass = c.overlayClass;
+        seen.overlayStyle = c.overlayStyle;
+        INT_PTR result = -1;
+        std::vector<std::string> failures = FailuresOfScript(form, seen, c.script, &result);
+        const bool refused = !c.failure.empty();
+        EXPECT_EQ(refused ? std::vector<std::string>{ c.failure } : std::vector<std::string>{}, failures);
+        EXPECT_EQ(refused ? 0 : IDOK, result);
         EXPECT_TRUE(seen.events.empty());
     }
 }

@@ -28,9 +28,64 @@ bool IsSheet(HWND window)
 // What a step found wrong: "" when it could act.
 using Refusal = std::string;
 
-// A control the user can reach: there, shown and enabled. Every step that
-// acts on a control goes through it, so a test cannot press what nobody
-// could.
+std::string NameOf(HWND window)
+{
+    if (!window)
+        return "nothing";
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770")
+        return "its page";
+    return "control " + std::to_string(GetDlgCtrlID(window));
+}
+
+// The child of parent that a click at the screen point lands on: the
+// topmost one shown there that does not let clicks pass (group boxes and
+// plain texts do), as the mouse finds it.
+HWND ChildAt(HWND parent, POINT screen)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT area = {};
+        if (!IsWindowVisible(child) || !GetWindowRect(child, &area) || !PtInRect(&area, screen))
+            continue;
+        if (SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) != HTTRANSPARENT)
+            return child;
+    }
+    return nullptr;
+}
+
+// A point of a control (in its client area) that a click reaches: inside
+// the window that holds the control and on no sibling that lies over it,
+// at every level up to the dialog (a page's control on its page, the page
+// in its sheet).
+Refusal Reachable(HWND control, POINT at)
+{
+    POINT screen = at;
+    ClientToScreen(control, &screen);
+    for (HWND window = control; GetWindowLongA(window, GWL_STYLE) & WS_CHILD; window = GetParent(window)) {
+        HWND parent = GetParent(window);
+        RECT area = {};
+        GetClientRect(parent, &area);
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        if (!PtInRect(&area, screen))
+            return NameOf(window) + " lies outside its window";
+        HWND hit = ChildAt(parent, screen);
+        if (hit != window)
+            return NameOf(window) + " is covered by " + NameOf(hit);
+    }
+    return "";
+}
+
+POINT Middle(HWND control)
+{
+    RECT area = {};
+    GetClientRect(control, &area);
+    return { (area.left + area.right) / 2, (area.top + area.bottom) / 2 };
+}
+
+// A control the user can reach: there, shown, enabled, inside its window
+// and not covered. Every step that acts on a control goes through it, so a
+// test cannot press what nobody could.
 Refusal WithControl(HWND target, int id, const std::function<Refusal(HWND)>& act)
 {
     HWND control = GetDlgItem(target, id);
@@ -40,16 +95,22 @@ Refusal WithControl(HWND target, int id, const std::function<Refusal(HWND)>& act
         return "control " + std::to_string(id) + " is hidden";
     if (!IsWindowEnabled(control))
         return "control " + std::to_string(id) + " is disabled";
-    return act(control);
+    Refusal refusal = Reachable(control, Middle(control));
+    return refusal.empty() ? act(control) : refusal;
 }
 
 // A click with the left button at a point of the control's client area, as
-// the mouse would deliver it; the control itself tells its parent.
-void Click(HWND control, POINT at, WPARAM keys = 0)
+// the mouse would deliver it; the control itself tells its parent. A point
+// the mouse cannot reach is refused.
+Refusal Click(HWND control, POINT at, WPARAM keys = 0)
 {
+    Refusal refusal = Reachable(control, at);
+    if (!refusal.empty())
+        return refusal;
     const LPARAM where = MAKELPARAM(at.x, at.y);
     SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON | keys, where);
     SendMessageA(control, WM_LBUTTONUP, keys, where);
+    return "";
 }
 
 // The middle of a list row, scrolled into view first as the user would.
@@ -201,9 +262,7 @@ UiScript& UiScript::Select(int id, int row)
         return WithControl(target, id, [&](HWND list) {
             POINT at;
             Refusal refusal = RowPoint(list, row, &at);
-            if (refusal.empty())
-                Click(list, at);
-            return refusal;
+            return refusal.empty() ? Click(list, at) : refusal;
         });
     });
 }
@@ -221,7 +280,9 @@ UiScript& UiScript::SelectRows(int id, std::vector<int> rows)
                     continue;
                 POINT at;
                 RowPoint(list, row, &at);
-                Click(list, at, MK_CONTROL);
+                Refusal refusal = Click(list, at, MK_CONTROL);
+                if (!refusal.empty())
+                    return refusal;
             }
             for (int row : rows) {
                 if (row < 0 || row >= count || !IsRowSelected(list, row))
@@ -239,9 +300,10 @@ UiScript& UiScript::DoubleClick(int id, int row)
                               return WithControl(target, id, [&](HWND list) {
                                   POINT at;
                                   Refusal refusal = RowPoint(list, row, &at);
+                                  if (refusal.empty())
+                                      refusal = Click(list, at);
                                   if (!refusal.empty())
                                       return refusal;
-                                  Click(list, at);
                                   const LPARAM where = MAKELPARAM(at.x, at.y);
                                   SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
                                   SendMessageA(list, WM_LBUTTONUP, 0, where);
@@ -275,8 +337,7 @@ UiScript& UiScript::Arrow(int id, UiArrow arrow)
             RECT area = {};
             GetClientRect(updown, &area);
             const int height = area.bottom - area.top;
-            Click(updown, { (area.left + area.right) / 2, area.top + (up ? height / 4 : height * 3 / 4) });
-            return Refusal();
+            return Click(updown, { (area.left + area.right) / 2, area.top + (up ? height / 4 : height * 3 / 4) });
         });
     });
 }

@@ -51,7 +51,10 @@
 enum class UiArrow { Up, Down };
 
 // Every step acts as the user would, on controls the user can reach: a
-// control that is missing, hidden or disabled fails the step. Notifications
+// control that is missing, hidden or disabled fails the step, and so does
+// one whose middle (or the row or arrow clicked) lies outside its window or
+// under a sibling that takes the click (group boxes and plain texts let it
+// pass), on a page as in a dialog. Notifications
 // come from the controls themselves (a click makes a list box send
 // LBN_SELCHANGE only when it has LBS_NOTIFY), so a script shows what the
 // dialog really offers.

@@ -34,9 +34,15 @@ CString ControlText(HWND dialog, int id)
     return CString(buffer.data());
 }
 
+// The dialog manager of a property sheet's page is the sheet: asked there,
+// the next control may be on the sheet itself (OK, Cancel, Apply).
 void EnableControl(HWND dialog, int id, bool enable)
 {
-    EnableWindow(GetDlgItem(dialog, id), enable);
+    HWND control = GetDlgItem(dialog, id);
+    HWND focus = GetFocus();
+    if (!enable && focus && (focus == control || IsChild(control, focus)))
+        SendMessageA(GetAncestor(control, GA_ROOT), WM_NEXTDLGCTL, 0, FALSE);
+    EnableWindow(control, enable);
 }
 
 void LimitText(HWND dialog, int id, int length)
@@ -58,11 +64,34 @@ void FocusControl(HWND dialog, int id)
 
 void FillNameList(HWND dialog, int id, const CStringArray& names)
 {
+    RedrawHeldOff quiet(dialog, id);
     SendDlgItemMessageA(dialog, id, LB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < names.GetCount(); ++i) {
-        const char* name = names[i].IsEmpty() ? " " : names[i].Text();
-        SendDlgItemMessageA(dialog, id, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(name));
-    }
+    for (int i = 0; i < names.GetCount(); ++i)
+        SendDlgItemMessageA(dialog, id, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(ShownName(names[i])));
+}
+
+const char* ShownName(const CString& name)
+{
+    return name.IsEmpty() ? " " : name.Text();
+}
+
+// The new text goes in before the old one goes, so that the list never
+// holds a row fewer: one that fits its view again would scroll to the top.
+void SetListRow(HWND dialog, int id, int row, const char* text)
+{
+    SendDlgItemMessageA(dialog, id, LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessageA(dialog, id, LB_DELETESTRING, row + 1, 0);
+}
+
+RedrawHeldOff::RedrawHeldOff(HWND dialog, int id) : m_control(GetDlgItem(dialog, id))
+{
+    SendMessageA(m_control, WM_SETREDRAW, FALSE, 0);
+}
+
+RedrawHeldOff::~RedrawHeldOff()
+{
+    SendMessageA(m_control, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_control, NULL, TRUE);
 }
 
 int SelectedIndex(HWND dialog, int id)

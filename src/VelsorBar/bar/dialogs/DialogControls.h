@@ -11,6 +11,10 @@
 // The control's whole text, however long it is.
 CString ControlText(HWND dialog, int id);
 
+// A control that has the keyboard focus when it is disabled hands it on
+// first to the next control that takes it, as Tab would: a button that
+// disables itself would otherwise leave the dialog without a focus, and a
+// keyboard user without a way to OK.
 void EnableControl(HWND dialog, int id, bool enable);
 // The most characters the user can type into an edit field; a text set by
 // the program is not cut.
@@ -30,6 +34,26 @@ void FocusControl(HWND dialog, int id);
 // empty name shows as one blank so that its entry can still be seen and
 // picked.
 void FillNameList(HWND dialog, int id, const CStringArray& names);
+// A name as FillNameList shows it.
+const char* ShownName(const CString& name);
+
+// Replaces the text of one row of a list box; the other rows, and where the
+// list is scrolled, stay as they are.
+void SetListRow(HWND dialog, int id, int row, const char* text);
+
+// Holds off a control's drawing while it lives, and has the whole control
+// drawn once when it goes: a list refilled with its drawing on is drawn
+// (and its scroll bar set) again for every row.
+class RedrawHeldOff {
+public:
+    RedrawHeldOff(HWND dialog, int id);
+    ~RedrawHeldOff();
+    RedrawHeldOff(const RedrawHeldOff&) = delete;
+    RedrawHeldOff& operator=(const RedrawHeldOff&) = delete;
+
+private:
+    HWND m_control;
+};
 
 // The list's selected index, -1 when none.
 int SelectedIndex(HWND dialog, int id);

@@ -115,18 +115,31 @@ void COrganizeCollectionDlg::Refresh()
         m_current = NULL;
         m_position = -1;
     }
-    HWND list = GetDlgItem(m_dialog, IDC_ORGANIZE_LIST);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    int number = 1;
-    for (CMemberURL* node = m_sites.GetFirst(); node; node = m_sites.GetNext(node), ++number) {
-        CObjectURL* site = static_cast<CObjectURL*>(m_sites.GetAt(node));
-        CString entry;
-        entry.Format("%d. %s", number, site->GetHeaderTitle().Text());
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.Text()));
+    {
+        RedrawHeldOff quiet(m_dialog, IDC_ORGANIZE_LIST);
+        SendDlgItemMessageA(m_dialog, IDC_ORGANIZE_LIST, LB_RESETCONTENT, 0, 0);
+        int position = 0;
+        for (CMemberURL* node = m_sites.GetFirst(); node; node = m_sites.GetNext(node), ++position) {
+            SendDlgItemMessageA(m_dialog, IDC_ORGANIZE_LIST, LB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(RowText(position, node).Text()));
+        }
     }
-    SendMessageA(list, LB_SETCURSEL, m_position < 0 ? 0 : m_position, 0);
+    ShowPosition();
     for (int id : { IDC_ORGANIZE_DELETE, IDC_ORGANIZE_EDIT, IDC_ORGANIZE_ARROWS })
         EnableControl(m_dialog, id, !m_sites.IsEmpty());
+}
+
+void COrganizeCollectionDlg::ShowPosition()
+{
+    SendDlgItemMessageA(m_dialog, IDC_ORGANIZE_LIST, LB_SETCURSEL, m_position < 0 ? 0 : m_position, 0);
+}
+
+// The site's number and its title.
+CString COrganizeCollectionDlg::RowText(int position, CMemberURL* node) const
+{
+    CString entry;
+    entry.Format("%d. %s", position + 1, static_cast<CObjectURL*>(m_sites.GetAt(node))->GetHeaderTitle().Text());
+    return entry;
 }
 
 void COrganizeCollectionDlg::MakeCurrent(int position)
@@ -140,18 +153,28 @@ CObjectURL* COrganizeCollectionDlg::CurrentSite() const
     return static_cast<CObjectURL*>(m_sites.GetAt(m_current));
 }
 
-// The up arrow gives a negative delta: towards the top of the list.
+// The up arrow gives a negative delta: towards the top of the list. A move
+// rewrites only the two rows it changes, the site moved and the one it
+// passed, which keep their numbers and swap titles, and the list is drawn
+// once: however long it is, the arrow answers at once.
 void COrganizeCollectionDlg::Reorder(int delta)
 {
     if (!m_current)
         return;
+    const int from = m_position;
     if (delta < 0) {
         if (m_position > 0 && m_sites.ShiftDown(m_current))
             --m_position;
     } else if (m_sites.ShiftUp(m_current)) {
         ++m_position;
     }
-    Refresh();
+    if (m_position != from) {
+        CMemberURL* passed = m_position < from ? m_sites.GetNext(m_current) : m_sites.GetPrev(m_current);
+        RedrawHeldOff quiet(m_dialog, IDC_ORGANIZE_LIST);
+        SetListRow(m_dialog, IDC_ORGANIZE_LIST, from, RowText(from, passed).Text());
+        SetListRow(m_dialog, IDC_ORGANIZE_LIST, m_position, RowText(m_position, m_current).Text());
+    }
+    ShowPosition();
 }
 
 void COrganizeCollectionDlg::AddSite()

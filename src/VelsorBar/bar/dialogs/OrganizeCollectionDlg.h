@@ -33,6 +33,8 @@ public:
 private:
     void Start();
     void Refresh();
+    void ShowPosition();
+    CString RowText(int position, CMemberURL* node) const;
     void MakeCurrent(int position);
     CObjectURL* CurrentSite() const;
     void Reorder(int delta);

@@ -104,9 +104,14 @@ INT_PTR COrganizeIndexDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, L
 void COrganizeIndexDlg::Refresh()
 {
     FillNameList(m_dialog, IDC_INDEX_LIST, m_names);
-    SendDlgItemMessageA(m_dialog, IDC_INDEX_LIST, LB_SETCURSEL, m_selection < 0 ? 0 : m_selection, 0);
+    ShowSelection();
     for (int id : { IDC_INDEX_DELETE, IDC_INDEX_EDIT, IDC_INDEX_ARROWS, IDC_INDEX_RENAME })
         EnableControl(m_dialog, id, m_names.GetCount() > 0);
+}
+
+void COrganizeIndexDlg::ShowSelection()
+{
+    SendDlgItemMessageA(m_dialog, IDC_INDEX_LIST, LB_SETCURSEL, m_selection < 0 ? 0 : m_selection, 0);
 }
 
 // The up arrow gives a negative delta: towards the top of the list.
@@ -122,13 +127,20 @@ void COrganizeIndexDlg::Reorder(int delta)
     }
 }
 
+// Only the two rows swapped are rewritten, drawn once: however long the
+// list, the arrow answers at once.
 void COrganizeIndexDlg::Swap(int first, int second)
 {
     CString kept = m_names[first];
     m_names[first] = m_names[second];
     m_names[second] = kept;
     m_selection = second;
-    Refresh();
+    {
+        RedrawHeldOff quiet(m_dialog, IDC_INDEX_LIST);
+        for (int row : { first, second })
+            SetListRow(m_dialog, IDC_INDEX_LIST, row, ShownName(m_names[row]));
+    }
+    ShowSelection();
 }
 
 // One change to "index.txt" as it is on disk. While the file still holds

@@ -31,6 +31,7 @@ public:
 
 private:
     void Refresh();
+    void ShowSelection();
     void Reorder(int delta);
     void Swap(int first, int second);
     void CreateCategory();

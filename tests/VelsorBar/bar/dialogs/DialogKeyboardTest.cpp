@@ -1,6 +1,7 @@
 // The bar's dialogs from the keyboard alone: where the focus starts, what
 // Return and Escape do, reordering the organisers' lists with Tab and the
-// arrow keys, and name fields that take no more than their rules allow.
+// arrow keys, name fields that take no more than their rules allow, and a
+// button that disables itself handing the focus on.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include "dialogs/EnginesUpdateDialog.h"
 #include "dialogs/OrganizeCollectionDlg.h"
 #include "dialogs/OrganizeIndexDlg.h"
+#include "dialogs/PreferencesSheet.h"
 #include "dialogs/SavedSearchDialog.h"
 #include "dialogs/SelectCategoryDlg.h"
 #include "res/DialogIds.h"
@@ -30,6 +32,17 @@ int FocusedId(HWND dialog)
 {
     HWND focus = GetFocus();
     return focus && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : -1;
+}
+
+// The focus on a control the keyboard can act on, in the dialog or in the
+// sheet around a page.
+void ExpectUsableFocus(HWND window)
+{
+    HWND root = GetAncestor(window, GA_ROOT);
+    HWND focus = GetFocus();
+    ASSERT_TRUE(focus) << "nothing has the keyboard focus";
+    EXPECT_TRUE(IsChild(root, focus)) << "the focus left the window";
+    EXPECT_TRUE(IsWindowEnabled(focus) && IsWindowVisible(focus)) << "the focus is on control " << GetDlgCtrlID(focus);
 }
 
 class DialogKeyboard : public DialogFixture {
@@ -197,5 +210,78 @@ TEST_F(DialogKeyboard, NameFieldsTakeNoMoreThanTheirRulesAllow)
             .Do([&](HWND dialog) { EXPECT_EQ(longName.substr(0, row.room), ShownText(dialog, row.field)); })
             .Press(IDCANCEL);
         EXPECT_EQ(0, row.run(*this));
+    }
+}
+
+// Add and Remove on the Search Engines page, and Delete of the last site
+// or category in the organisers, disable themselves: the focus goes on to
+// the next control first, and from there the keyboard reaches OK with Tab
+// and Return ends with the change kept.
+TEST_F(DialogKeyboard, AButtonThatDisablesItselfHandsTheFocusOn)
+{
+    auto homepageTitles = [this] {
+        std::vector<std::string> titles;
+        for (const Site& site : install.ReadCollection(kHomepage))
+            titles.push_back(site.headerTitle);
+        return titles;
+    };
+    auto engineLines = [this] { return Lines(install.File("engines.lst")); };
+    auto preferences = [] { return ShowPreferences(nullptr); };
+    // Three engines offered, those named selected.
+    auto engines = [this](std::vector<std::string> selected) {
+        return [this, selected] {
+            install.WriteEngines({ { { "name", "Orvik" }, { "root", "1" } },
+                                   { { "name", "Pelton" }, { "root", "1" } },
+                                   { { "name", "Tamsel" }, { "root", "1" } } });
+            install.WriteMenuEngines(selected);
+        };
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+        const char* caption;
+        bool sheet;
+        std::function<void(UiScript&)> press;
+        int button;  // the button pressed, disabled by its press
+        int tabsToOk;
+        std::function<int()> run;
+        std::function<std::vector<std::string>()> kept;
+        std::vector<std::string> expected;
+    } rows[] = {
+        { "Homepage, Delete of its only site",
+          [this] { install.WriteCollection(kHomepage, { SiteAt("Alpha", "http://alpha.example/") }); }, "Organize",
+          false, [](UiScript& s) { s.Select(IDC_ORGANIZE_LIST, 0).Press(IDC_ORGANIZE_DELETE); },
+          IDC_ORGANIZE_DELETE, 0, [this] { return Organize(); }, homepageTitles, {} },
+        { "Index, Delete of its only category", [this] { MakeCategories({ "News" }); }, "Organize Index", false,
+          [](UiScript& s) { s.Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_DELETE); }, IDC_INDEX_DELETE, 0,
+          [this] { return OrganizeIndex(); }, [this] { return Lines(IndexFile()); }, {} },
+        // From Add: Add All, Restore Defaults, the Selected list, the check
+        // box, then the sheet's OK.
+        { "Search Engines, Add", engines({ "Pelton" }), "Preferences", true,
+          [](UiScript& s) { s.Page(1).SelectRows(IDC_ENGINES_AVAILABLE, { 0 }).Press(IDC_ENGINES_ADD); },
+          IDC_ENGINES_ADD, 4, preferences, engineLines, { "Orvik", "Pelton" } },
+        // From Remove: Restore Defaults, the Selected list, the check box,
+        // OK.
+        { "Search Engines, Remove", engines({ "Orvik", "Pelton", "Tamsel" }), "Preferences", true,
+          [](UiScript& s) { s.Page(1).SelectRows(IDC_ENGINES_SELECTED, { 1 }).Press(IDC_ENGINES_REMOVE); },
+          IDC_ENGINES_REMOVE, 3, preferences, engineLines, { "Orvik", "Tamsel" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        ui.AnswerBoxes({ IDYES });
+        UiScript& script = row.sheet ? ui.Sheet(row.caption) : ui.Dialog(row.caption);
+        row.press(script);
+        script.Do([&](HWND window) {
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, row.button)));
+            ExpectUsableFocus(window);
+        });
+        for (int i = 0; i < row.tabsToOk; ++i)
+            script.Key(VK_TAB);
+        script.Do([](HWND window) { EXPECT_EQ(GetDlgItem(GetAncestor(window, GA_ROOT), IDOK), GetFocus()); })
+            .Key(VK_RETURN);
+        EXPECT_EQ(1, row.run());
+        EXPECT_EQ(row.expected, row.kept());
+        ui.ClearBoxes();
     }
 }

@@ -2,7 +2,9 @@
 // manager makes it: each control's id, class, the style bits its use
 // depends on and its text, the window's own caption and frame, and that
 // every text fits its control in the dialog's font. Nothing else is in a
-// template: a control the table does not list fails it too.
+// template: a control the table does not list fails it too. Every control
+// lies inside its dialog and on no other (group boxes hold theirs), and
+// Tab goes through the controls in the order of the product's tables.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include "install/InstallFolder.h"
 #include "kit/UniqueHandle.h"
 #include "res/DialogIds.h"
+#include "res/PatchProgressIds.h"
 #include "system/RegistrySandbox.h"
 #include "system/TestFiles.h"
 #include "system/TestSettings.h"
@@ -55,6 +58,7 @@ const char kEdit[] = "Edit";
 const char kList[] = "ListBox";
 const char kUpDown[] = "msctls_updown32";
 const char kDialog[] = "#32770";
+const char kProgress[] = "msctls_progress32";
 
 #define OK_CANCEL(t)                                                                       \
     { t, IDOK, kButton, kButtonMask, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK" },                \
@@ -188,6 +192,47 @@ const Row kBarRows[] = {
     LABEL(IDD_PREFS_SKINS, "Use the following Velsor skin"),
     GROUP(IDD_PREFS_SKINS, "Skins list:"),
     { IDD_PREFS_SKINS, IDC_SKINS_LIST, "ComboBox", CBS_DROPDOWNLIST | WS_TABSTOP, CBS_DROPDOWN | WS_TABSTOP, nullptr },
+
+    // Shown while a patch downloads; nothing to close it by but Cancel.
+    { IDD_PATCH_PROGRESS, kWindow, kDialog, kFrameMask, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION,
+      "Updating Search Engines" },
+    { IDD_PATCH_PROGRESS, IDC_PATCH_PICTURE, kStatic, kStaticMask, SS_BITMAP, "" },
+    LABEL(IDD_PATCH_PROGRESS, "Please wait while Velsor updates your search engines..."),
+    { IDD_PATCH_PROGRESS, IDC_PATCH_PROGRESS, kProgress, WS_TABSTOP, 0, "" },
+    PUSH(IDD_PATCH_PROGRESS, IDCANCEL, "Cancel"),
+};
+
+// The order in which Tab reaches the controls of each template: that of
+// the product's control tables. The Search Engines page's table lists its
+// controls by kind; its lists and its buttons keep their order there, the
+// buttons standing between the two lists as they do on the page.
+struct TabOrder {
+    int templateId;
+    std::vector<int> ids;
+};
+
+const TabOrder kBarTabOrders[] = {
+    { IDD_SAVED_SEARCH, { IDC_SAVED_NAME, IDC_SAVED_LIST, IDOK, IDCANCEL } },
+    { IDD_ORGANIZE_COLLECTION,
+      { IDC_ORGANIZE_LIST, IDC_ORGANIZE_ARROWS, IDC_ORGANIZE_ADD, IDC_ORGANIZE_EDIT, IDC_ORGANIZE_DELETE,
+        IDC_ORGANIZE_MOVE, IDOK, IDCANCEL } },
+    { IDD_EDIT_ITEM, { IDC_SITE_NAME, IDC_SITE_URL, IDC_SITE_DESCRIPTION, IDOK, IDCANCEL } },
+    { IDD_ADD_TO_INDEX,
+      { IDC_SITE_NAME, IDC_SITE_URL, IDC_SITE_DESCRIPTION, IDC_ADD_CATEGORIES, IDC_ADD_NEW_CATEGORY, IDOK, IDCANCEL } },
+    { IDD_ORGANIZE_INDEX,
+      { IDC_INDEX_LIST, IDC_INDEX_ARROWS, IDC_INDEX_CREATE, IDC_INDEX_EDIT, IDC_INDEX_RENAME, IDC_INDEX_DELETE, IDOK,
+        IDCANCEL } },
+    { IDD_SELECT_CATEGORY, { IDC_SELECT_LIST, IDOK, IDCANCEL } },
+    { IDD_CATEGORY_NAME, { IDC_CATEGORY_NAME, IDOK, IDCANCEL } },
+    { IDD_ENGINES_UPDATE, { IDC_UPDATE_AUTO, IDOK, IDCANCEL } },
+    { IDD_ABOUT, { IDOK } },
+    { IDD_PREFS_GENERAL, { IDC_MODE_SEARCH, IDC_MODE_LINKS, IDC_MODE_HOMEPAGE, IDC_MODE_INDEX, IDC_MODE_SAVED } },
+    { IDD_PREFS_ENGINES,
+      { IDC_ENGINES_AVAILABLE, IDC_ENGINES_ADD, IDC_ENGINES_ADD_ALL, IDC_ENGINES_REMOVE, IDC_ENGINES_DEFAULTS,
+        IDC_ENGINES_SELECTED, IDC_ENGINES_AUTO } },
+    { IDD_PREFS_CATEGORIES, { IDC_STOCK_LIST, IDC_STOCK_RESTORE, IDC_STOCK_RESTORE_ALL } },
+    { IDD_PREFS_SKINS, { IDC_SKINS_LIST } },
+    { IDD_PATCH_PROGRESS, { IDCANCEL } },
 };
 
 const Row kGuardRows[] = {
@@ -196,6 +241,10 @@ const Row kGuardRows[] = {
     LABEL(kGuardTemplate, "Installer has detected a previous version of Velsor running on your computer."),
     LABEL(kGuardTemplate, "Please close all browser windows that are currently open and click OK to continue."),
     OK_CANCEL(kGuardTemplate),
+};
+
+const TabOrder kGuardTabOrders[] = {
+    { kGuardTemplate, { IDOK, IDCANCEL } },
 };
 
 INT_PTR CALLBACK Inert(HWND, UINT message, WPARAM, LPARAM)
@@ -280,9 +329,75 @@ void ExpectTextFits(HWND control, const Row& row)
     EXPECT_LE(TextWidth(control, row.text), room) << "the text does not fit its control";
 }
 
+std::string Describe(HWND control)
+{
+    return "control " + std::to_string(GetDlgCtrlID(control)) + " \"" + TextOf(control) + "\"";
+}
+
+// Where the control lies, in the dialog's client area.
+RECT PlaceOf(HWND dialog, HWND control)
+{
+    RECT place = {};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+bool IsGroupBox(HWND control)
+{
+    return ClassOf(control) == kButton && (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// Every control whole inside the dialog, and none over another: a group
+// box may hold controls, but nothing may lie on a control or on a group
+// box's frame.
+void ExpectLaidOut(HWND dialog)
+{
+    RECT area = {};
+    GetClientRect(dialog, &area);
+    const std::vector<HWND> controls = Controls(dialog);
+    for (HWND control : controls) {
+        const RECT place = PlaceOf(dialog, control);
+        EXPECT_TRUE(place.left >= area.left && place.top >= area.top && place.right <= area.right &&
+                    place.bottom <= area.bottom)
+            << Describe(control) << " lies outside the dialog";
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT first = PlaceOf(dialog, controls[i]), second = PlaceOf(dialog, controls[j]), common;
+            if (!IntersectRect(&common, &first, &second))
+                continue;
+            const bool holds = (IsGroupBox(controls[i]) && EqualRect(&common, &second)) ||
+                               (IsGroupBox(controls[j]) && EqualRect(&common, &first));
+            EXPECT_TRUE(holds) << Describe(controls[i]) << " and " << Describe(controls[j]) << " overlap";
+        }
+    }
+}
+
+// The ids of the controls Tab reaches, in its order.
+std::vector<int> TabStops(HWND dialog)
+{
+    std::vector<int> ids;
+    for (HWND control : Controls(dialog)) {
+        if (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP)
+            ids.push_back(GetDlgCtrlID(control));
+    }
+    return ids;
+}
+
+const TabOrder* TabOrderOf(int templateId, const TabOrder* orders, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (orders[i].templateId == templateId)
+            return &orders[i];
+    }
+    return nullptr;
+}
+
 // Each template made by the dialog manager (pages as children of a window
-// of their own), checked against its rows, then destroyed.
-void CheckTemplates(HINSTANCE module, const Row* rows, size_t count)
+// of their own), checked against its rows and its tab order, then
+// destroyed.
+void CheckTemplates(HINSTANCE module, const Row* rows, size_t count, const TabOrder* orders, size_t orderCount)
 {
     HWND host = CreateWindowExA(0, "Static", "host", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(host);
@@ -311,7 +426,13 @@ void CheckTemplates(HINSTANCE module, const Row* rows, size_t count)
             ExpectTextFits(control, row);
         }
         for (HWND extra : unclaimed)
-            ADD_FAILURE() << "control " << GetDlgCtrlID(extra) << " \"" << TextOf(extra) << "\" is not in the table";
+            ADD_FAILURE() << Describe(extra) << " is not in the table";
+        ExpectLaidOut(dialog);
+        const TabOrder* order = TabOrderOf(templateId, orders, orderCount);
+        if (order)
+            EXPECT_EQ(order->ids, TabStops(dialog)) << "the tab order";
+        else
+            ADD_FAILURE() << "no tab order for the template";
         DestroyWindow(dialog);
         first = end;
     }
@@ -339,12 +460,14 @@ TEST_F(DialogTemplates, EveryControlOfTheBarsDialogsAndPages)
 {
     ASSERT_TRUE(DialogModule());
     LoadCommonControls();
-    CheckTemplates(DialogModule(), kBarRows, sizeof kBarRows / sizeof kBarRows[0]);
+    CheckTemplates(DialogModule(), kBarRows, sizeof kBarRows / sizeof kBarRows[0], kBarTabOrders,
+                   sizeof kBarTabOrders / sizeof kBarTabOrders[0]);
 }
 
 TEST_F(DialogTemplates, EveryControlOfTheSetupGuardsDialog)
 {
     ModuleHandle guard(LoadLibraryExA(BinPath("VelsorSetupGuard.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     ASSERT_TRUE(guard);
-    CheckTemplates(guard.Get(), kGuardRows, sizeof kGuardRows / sizeof kGuardRows[0]);
+    CheckTemplates(guard.Get(), kGuardRows, sizeof kGuardRows / sizeof kGuardRows[0], kGuardTabOrders,
+                   sizeof kGuardTabOrders / sizeof kGuardTabOrders[0]);
 }
