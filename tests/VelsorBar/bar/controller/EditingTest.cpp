@@ -1153,19 +1153,31 @@ TEST_F(Editing, TheSameSiteEditedInTwoWindows)
     }
 }
 
-// Delete saved search removes the file of the saved search only in the
-// saved-search view: in every other view the saved search held stays.
-TEST_F(Editing, DeleteLoadedFileActsOnlyInTheSavedSearchView)
+// Delete saved search removes the file of the saved search only when the
+// view it was chosen in is the saved search, whichever view is shown by
+// then: for any other view the saved search held stays.
+TEST_F(Editing, DeleteLoadedFileActsOnlyOnTheSavedSearch)
 {
-    for (int mode : { 0, 1, 2, 3, 4 }) {
-        SCOPED_TRACE(mode);
+    const struct {
+        int shown;
+        int kind;
+    } rows[] = {
+        { CCollectionManager::kLoad, CCollectionManager::kLoad },
+        { CCollectionManager::kSearch, CCollectionManager::kLoad },
+        { CCollectionManager::kLoad, 0 },
+        { CCollectionManager::kLoad, CCollectionManager::kSearch },
+        { CCollectionManager::kLoad, CCollectionManager::kIndex },
+        { CCollectionManager::kLoad, CCollectionManager::kHomepage },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "shown " << row.shown << ", chosen in " << row.kind);
         ResetCollections();
         CCollectionManager manager;
-        HoldEveryKind(manager, mode);
+        HoldEveryKind(manager, row.shown);
 
-        manager.DeleteLoadedFile();
+        manager.DeleteLoadedFile(row.kind);
 
-        EXPECT_EQ(mode != CCollectionManager::kLoad, FileExists(install.File("db\\save\\s.vlx")));
+        EXPECT_EQ(row.kind != CCollectionManager::kLoad, FileExists(install.File("db\\save\\s.vlx")));
         EXPECT_NE(nullptr, manager.GetCollection(CCollectionManager::kLoad));
     }
 }
