@@ -276,7 +276,7 @@ std::vector<HWND> Controls(HWND dialog)
 
 // The control a row stands for: by id, or, without one, by its text (the
 // first one not yet claimed by an earlier row when the text is free).
-HWND ControlOf(HWND dialog, const Row& row, std::vector<HWND>* unclaimed)
+HWND ControlOf(const Row& row, std::vector<HWND>* unclaimed)
 {
     for (auto it = unclaimed->begin(); it != unclaimed->end(); ++it) {
         if (GetDlgCtrlID(*it) != row.id)
@@ -414,7 +414,7 @@ void CheckTemplates(HINSTANCE module, const Row* rows, size_t count, const TabOr
         for (size_t i = first; i < end; ++i) {
             const Row& row = rows[i];
             SCOPED_TRACE(Trace(row));
-            HWND control = row.id == kWindow ? dialog : ControlOf(dialog, row, &unclaimed);
+            HWND control = row.id == kWindow ? dialog : ControlOf(row, &unclaimed);
             if (!control) {
                 ADD_FAILURE() << "missing";
                 continue;
