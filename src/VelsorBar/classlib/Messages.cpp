@@ -83,7 +83,7 @@ int CMessages::MsgBox(HWND owner, int textId, int captionId, UINT flags) const
 HWND CMessages::BoxOwner(HWND window)
 {
     if (window == NULL || !IsWindow(window))
-        return window;
+        return NULL;
     HWND owner = GetAncestor(window, GA_ROOT);
     while (!IsWindowEnabled(owner)) {
         HWND dialog = TopPopupOf(owner);

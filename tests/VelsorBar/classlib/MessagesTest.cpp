@@ -285,7 +285,7 @@ TEST(Messages, BoxesAreOwnedByTheDialogTheyInterrupt)
               Windows::Modal(w.sheet, w.browser);
           },
           &Windows::bar, &Windows::sheet },
-        { "a window that is gone", [](Windows&) {}, &Windows::gone, &Windows::gone },
+        { "a window that is gone", [](Windows&) {}, &Windows::gone, nullptr },
     };
     CMessages* catalogue = Catalogue();
     ASSERT_NE(nullptr, catalogue);
@@ -296,8 +296,6 @@ TEST(Messages, BoxesAreOwnedByTheDialogTheyInterrupt)
         HWND shownFor = c.shownFor ? windows.*c.shownFor : nullptr;
         HWND owner = c.owner ? windows.*c.owner : nullptr;
         EXPECT_EQ(owner, CMessages::BoxOwner(shownFor));
-        if (owner && !IsWindow(owner))
-            continue;
         // While the box is up, what it interrupts cannot be clicked.
         MsgBoxCatcher catcher(IDOK);
         bool clickable = false;

@@ -129,12 +129,11 @@ bool WritePage(const char* path, FILE* source, const MailTexts& texts)
     return fclose(out.Detach()) == 0 && copied;
 }
 
-// A mail thread may fail after its bar was closed: a box owned by the
-// window that is gone would not show, and the user who pressed Send would
-// never learn that the mail did not go. It then shows on its own.
+// Also from a mail thread after its bar was closed: the box then shows on
+// its own (CMessages::BoxOwner).
 void ReportMailFailure(HWND owner)
 {
-    ShowNotice(IsWindow(owner) ? owner : NULL, kMsgCannotSendMail);
+    ShowNotice(owner, kMsgCannotSendMail);
 }
 
 HMODULE LoadMailModule()

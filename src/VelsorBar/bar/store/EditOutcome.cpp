@@ -1,6 +1,7 @@
 #include "store/EditOutcome.h"
 
 #include "CString.h"
+#include "Messages.h"
 #include "dialogs/Prompts.h"
 
 namespace {
@@ -46,7 +47,7 @@ void ReportEdit(HWND owner, EditOutcome outcome, const char* path)
     case kMsgFileUnreadable: {
         CString text;
         text.Format("%s  -  %s", MessageText(kMsgFileUnreadable), path);
-        MessageBoxA(owner, text.Text(), MessageText(kMsgErrorCaption), MB_OK);
+        MessageBoxA(CMessages::BoxOwner(owner), text.Text(), MessageText(kMsgErrorCaption), MB_OK);
         return;
     }
     default:

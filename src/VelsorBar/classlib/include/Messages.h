@@ -33,8 +33,9 @@ public:
     // a property page, the browser of the bar) or, while a modal dialog is
     // up over that one, the innermost such dialog, so that the box disables
     // what the user could otherwise click meanwhile and gives the dialog back
-    // when answered. NULL stays NULL (a box of no window); so does a window
-    // that is gone.
+    // when answered. NULL for NULL (a box of no window) and for a window that
+    // is gone: a box owned by a destroyed window would not show, and what it
+    // tells (a mail that failed after its bar closed) would never be seen.
     static HWND BoxOwner(HWND window);
     // The module the texts came from; dialogs, bitmaps and window classes of
     // the library are loaded from it.
