@@ -10,7 +10,7 @@
 #include "dialogs/Prompts.h"
 #include "dialogs/PropertyPage.h"
 #include "res/DialogIds.h"
-#include "store/CollectionFileEdit.h"
+#include "store/EditOutcome.h"
 
 namespace {
 
