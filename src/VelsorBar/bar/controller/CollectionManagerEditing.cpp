@@ -71,13 +71,6 @@ struct SitePreset {
     const char* description;
 };
 
-// Whether path names the same file as the other path (file names are
-// compared as the system does, without regard to case).
-bool SameFile(const char* path, const char* other)
-{
-    return lstrcmpiA(path, other) == 0;
-}
-
 }  // namespace
 
 void CCollectionManager::Save(int kind, HWND parent)
