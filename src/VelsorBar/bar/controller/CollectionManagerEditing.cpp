@@ -163,8 +163,9 @@ int CCollectionManager::AddSite(int kind, const char* address, const char* title
     }
     if (kind != kIndex)
         return 0;
-    const int shown = m_index ? m_index->GetCurrentIdx() : 0;
-    int category = shown;
+    // The dialog starts on the category shown; the one chosen is taken by
+    // its name (AddToCategory).
+    int category = m_index ? m_index->GetCurrentIdx() : 0;
     CString categoryName;
     int result = AddToIndexDialog(MessageText(kMsgAddToIndexTitle), m_owner, address, title, NULL, link, name,
                                   description, category, categoryName);
