@@ -12,13 +12,11 @@
 // moves defaults to 40. Run it on a quiet machine: other load lengthens
 // every figure.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 

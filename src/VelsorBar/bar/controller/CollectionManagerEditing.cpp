@@ -71,13 +71,6 @@ struct SitePreset {
     const char* description;
 };
 
-// Whether path names the same file as the other path (file names are
-// compared as the system does, without regard to case).
-bool SameFile(const char* path, const char* other)
-{
-    return lstrcmpiA(path, other) == 0;
-}
-
 }  // namespace
 
 void CCollectionManager::Save(int kind, HWND parent)
@@ -170,8 +163,9 @@ int CCollectionManager::AddSite(int kind, const char* address, const char* title
     }
     if (kind != kIndex)
         return 0;
-    const int shown = m_index ? m_index->GetCurrentIdx() : 0;
-    int category = shown;
+    // The dialog starts on the category shown; the one chosen is taken by
+    // its name (AddToCategory).
+    int category = m_index ? m_index->GetCurrentIdx() : 0;
     CString categoryName;
     int result = AddToIndexDialog(MessageText(kMsgAddToIndexTitle), m_owner, address, title, NULL, link, name,
                                   description, category, categoryName);

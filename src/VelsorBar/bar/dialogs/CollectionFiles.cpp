@@ -56,6 +56,11 @@ CString CollectionFilePath(const char* folder, const char* name)
     return path;
 }
 
+bool SameFile(const char* path, const char* other)
+{
+    return lstrcmpiA(path, other) == 0;
+}
+
 bool ListCollectionNames(const char* folder, CStringArray& names)
 {
     if (*folder == '\0')

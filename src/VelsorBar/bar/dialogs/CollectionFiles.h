@@ -13,6 +13,9 @@ CString IndexFilePath(const char* folder);
 // The collection file of a name (a category, a saved search): the folder,
 // the name and ".vlx".
 CString CollectionFilePath(const char* folder, const char* name);
+// Whether two paths name the same file: file names are compared as the
+// system does, without regard to case.
+bool SameFile(const char* path, const char* other);
 
 // The ten characters no category or saved-search name may hold: those a
 // file name cannot, and the apostrophe.

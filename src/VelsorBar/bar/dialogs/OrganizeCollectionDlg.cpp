@@ -242,7 +242,7 @@ void COrganizeCollectionDlg::MoveToCategory()
     CString target = CollectionFilePath(Installation::IndexFolder(), category.Text());
     // A name listed again in another case is this very file: the site would
     // be written back into it and then dropped here, and OK would lose it.
-    if (lstrcmpiA(target.Text(), m_path.Text()) == 0)
+    if (SameFile(target.Text(), m_path.Text()))
         return;
     CObjectURL moved(site->GetLink(), site->GetHeaderTitle(), site->GetLink(), site->GetDescription(), CString());
     CollectionFileEdit other(target.Text(), "Index", "", Installation::IndexFolder());

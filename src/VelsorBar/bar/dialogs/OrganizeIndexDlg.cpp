@@ -265,7 +265,7 @@ void COrganizeIndexDlg::RenameCategory()
     }
     CString oldPath = CollectionFilePath(m_indexFolder.Text(), oldName.Text());
     CString newPath = CollectionFilePath(m_indexFolder.Text(), name.Text());
-    const bool copies = lstrcmpiA(oldPath.Text(), newPath.Text()) != 0;
+    const bool copies = !SameFile(oldPath.Text(), newPath.Text());
     bool copied = false;
     int refusal = 0;
     int renamed = -1;

@@ -27,7 +27,3 @@ public:
 private:
     HWND m_dialog;
 };
-
-// The picture, a progress bar from 0 to 100 and a Cancel button that only
-// hides the dialog (the download goes on).
-INT_PTR CALLBACK PatchProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

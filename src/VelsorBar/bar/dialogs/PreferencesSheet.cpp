@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <string.h>
 
-#include "Messages.h"
 #include "Settings.h"
 #include "controller/Installation.h"
 #include "dialogs/LineFile.h"
@@ -11,7 +10,7 @@
 #include "dialogs/Prompts.h"
 #include "dialogs/PropertyPage.h"
 #include "res/DialogIds.h"
-#include "store/CollectionFileEdit.h"
+#include "store/EditOutcome.h"
 
 namespace {
 
@@ -108,7 +107,7 @@ bool CPreferencesSheet::Apply(HWND page)
     // not be read: nothing is written over it, and the user is told once.
     if (m_selectionUnreadable) {
         m_enginesTouched = 0;
-        ReportEdit(CMessages::BoxOwner(page), EditOutcome::kUnreadable, Installation::File(kSelectionFile).Text());
+        ReportEdit(page, EditOutcome::kUnreadable, Installation::File(kSelectionFile).Text());
         return true;
     }
     if (!WriteEngineSelection())

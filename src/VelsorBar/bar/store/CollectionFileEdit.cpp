@@ -80,10 +80,12 @@ EditOutcome CollectionFileEdit::Apply(Change change)
         return EditOutcome::kBusy;
     if (!m_indexFolder.IsEmpty()) {
         const CategoryListing listing = ListingOf(m_indexFolder.Text(), m_path.Text());
-        if (listing == CategoryListing::kUnreadable)
+        if (listing == CategoryListing::kUnreadable) {
             m_reported = IndexFilePath(m_indexFolder.Text());
-        if (listing != CategoryListing::kListed)
-            return listing == CategoryListing::kUnreadable ? EditOutcome::kUnreadable : EditOutcome::kNotListed;
+            return EditOutcome::kUnreadable;
+        }
+        if (listing == CategoryListing::kNotListed)
+            return EditOutcome::kNotListed;
     }
     CString engineName, collectionURL;
     const int read = CDb(Installation::ProgramVersion()).Read(m_path.Text(), m_content.items, engineName, collectionURL);

@@ -50,7 +50,7 @@ CategoryListing ListingOf(const char* indexFolder, const char* path)
     if (ReadLines(IndexFilePath(indexFolder).Text(), names) == FileRead::kUnreadable)
         return CategoryListing::kUnreadable;
     for (int i = 0; i < names.GetCount(); ++i) {
-        if (lstrcmpiA(CollectionFilePath(indexFolder, names[i].Text()).Text(), path) == 0)
+        if (SameFile(CollectionFilePath(indexFolder, names[i].Text()).Text(), path))
             return CategoryListing::kListed;
     }
     return CategoryListing::kNotListed;

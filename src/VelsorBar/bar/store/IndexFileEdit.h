@@ -66,7 +66,6 @@ int FindShownName(const CStringArray& names, const char* name, int position);
 enum class CategoryListing { kListed, kNotListed, kUnreadable };
 
 // Whether "index.txt" of the index folder lists the category whose file
-// (folder, name, ".vlx") is path, file names compared as the system does,
-// without regard to case. A missing "index.txt" lists none. Called under
-// the bars' lock, before a category's file is changed.
+// (folder, name, ".vlx") is path (SameFile). A missing "index.txt" lists
+// none. Called under the bars' lock, before a category's file is changed.
 CategoryListing ListingOf(const char* indexFolder, const char* path);

@@ -39,6 +39,14 @@ std::string DialogFixture::EngineNameOf(const std::string& relative) const
     return engine.Text();
 }
 
+std::vector<std::string> DialogFixture::HomepageTitles() const
+{
+    std::vector<std::string> titles;
+    for (const Site& site : install.ReadCollection(kHomepage))
+        titles.push_back(site.headerTitle);
+    return titles;
+}
+
 std::vector<std::string> DialogFixture::Lines(const std::string& path)
 {
     std::vector<std::string> lines;

@@ -40,6 +40,8 @@ protected:
     void MakeCategories(const std::vector<std::string>& names);
     // The engine-name field of a collection file below the folder.
     std::string EngineNameOf(const std::string& relative) const;
+    // The titles of the Homepage file's sites, in its order.
+    std::vector<std::string> HomepageTitles() const;
     // The lines of a text file; "<missing>" alone when it cannot be read.
     static std::vector<std::string> Lines(const std::string& path);
 

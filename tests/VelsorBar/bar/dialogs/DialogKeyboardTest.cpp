@@ -219,12 +219,7 @@ TEST_F(DialogKeyboard, NameFieldsTakeNoMoreThanTheirRulesAllow)
 // and Return ends with the change kept.
 TEST_F(DialogKeyboard, AButtonThatDisablesItselfHandsTheFocusOn)
 {
-    auto homepageTitles = [this] {
-        std::vector<std::string> titles;
-        for (const Site& site : install.ReadCollection(kHomepage))
-            titles.push_back(site.headerTitle);
-        return titles;
-    };
+    auto homepageTitles = [this] { return HomepageTitles(); };
     auto engineLines = [this] { return Lines(install.File("engines.lst")); };
     auto preferences = [] { return ShowPreferences(nullptr); };
     // Three engines offered, those named selected.

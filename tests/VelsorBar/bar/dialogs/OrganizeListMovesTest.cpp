@@ -91,12 +91,7 @@ protected:
                   return COrganizeCollectionDlg(install.File(kHomepage).c_str(), nullptr, "Homepage", "Organize")
                       .DoModal();
               },
-              [this] {
-                  std::vector<std::string> titles;
-                  for (const Site& site : install.ReadCollection(kHomepage))
-                      titles.push_back(site.headerTitle);
-                  return titles;
-              } },
+              [this] { return HomepageTitles(); } },
             { "Index", "Organize Index", IDC_INDEX_LIST, IDC_INDEX_ARROWS, IDC_INDEX_DELETE, false,
               [this](const std::vector<std::string>& names) { MakeCategories(names); },
               [this] { return COrganizeIndexDlg(IndexFolder().c_str(), nullptr).DoModal(); },
