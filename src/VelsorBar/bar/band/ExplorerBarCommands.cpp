@@ -48,7 +48,7 @@ void CExplorerBar::ChooseItem(int item)
 
 CommandChoice CExplorerBar::ChoiceNow(const char* query)
 {
-    return query ? CommandChoice(*m_controller, m_selection, query) : CommandChoice(*m_controller, m_selection);
+    return CommandChoice(*m_controller, m_selection, query);
 }
 
 // The workers' completions come first: they are handled whatever the
