@@ -32,9 +32,9 @@ public:
     // What Item answers beside a position.
     enum { kNoItem = -1, kItemGone = -2 };
 
-    CommandChoice(CCollectionManager& view, const ItemSelection& selection);
-    // An engine menu's: choosing an engine searches the text with it.
-    CommandChoice(CCollectionManager& view, const ItemSelection& selection, const char* query);
+    // An engine menu's comes with a query: choosing an engine searches the
+    // text with it.
+    CommandChoice(CCollectionManager& view, const ItemSelection& selection, const char* query = NULL);
 
     // The kind of the view chosen (as CCollectionManager::GetCollection).
     int Kind() const { return m_view.kind; }

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "Settings.h"
-#include "band/BarConstants.h"
 #include "band/ConvertAnsiToWide.h"
 #include "com/BarIds.h"
 #include "com/ModuleText.h"

@@ -20,23 +20,6 @@ const HelpCommand kHelpCommands[] = {
     { kCmdFaq, 0 }, { kCmdTour, 1 }, { kCmdFeedback, 2 }, { kCmdContents, 3 }, { kCmdHomePage, 4 },
 };
 
-// The commands that only change the view: the body is reloaded when they
-// did.
-struct ViewCommand {
-    int command;
-    int (*run)(CCollectionManager& view, const CommandChoice& choice);
-};
-
-const ViewCommand kViewCommands[] = {
-    { kCmdBack, [](CCollectionManager& view, const CommandChoice&) { return view.GoBack(); } },
-    { kCmdForward, [](CCollectionManager& view, const CommandChoice&) { return view.GoForward(); } },
-    // A view that is gone is not cleared, nor the one shown instead.
-    { kCmdNewClear,
-      [](CCollectionManager& view, const CommandChoice& choice) {
-          return choice.ViewHeld(view) ? view.Clear(choice.Kind()) : 0;
-      } },
-};
-
 enum { kMsgChoiceGone = 112, kMsgNoticeCaption = 70 };
 
 }  // namespace
@@ -48,7 +31,7 @@ void CExplorerBar::ChooseItem(int item)
 
 CommandChoice CExplorerBar::ChoiceNow(const char* query)
 {
-    return query ? CommandChoice(*m_controller, m_selection, query) : CommandChoice(*m_controller, m_selection);
+    return CommandChoice(*m_controller, m_selection, query);
 }
 
 // The workers' completions come first: they are handled whatever the
@@ -82,13 +65,6 @@ LRESULT CExplorerBar::OnCommand(WPARAM wParam, LPARAM lParam)
     for (const HelpCommand& help : kHelpCommands) {
         if (help.command == id) {
             NavigateMain(Settings().GetHelpURL(help.kind));
-            return 0;
-        }
-    }
-    for (const ViewCommand& command : kViewCommands) {
-        if (command.command == id) {
-            if (command.run(*m_controller, choice))
-                RefreshBody();
             return 0;
         }
     }
@@ -154,6 +130,11 @@ void CExplorerBar::RunCommand(int id, const CommandChoice& choice)
     case kCmdOpenHomepage:
         OpenTarget(id, choice);
         break;
+    case kCmdNewClear:
+        // A view that is gone is not cleared, nor the one shown instead.
+        if (choice.ViewHeld(view) && view.Clear(choice.Kind()))
+            RefreshBody();
+        break;
     case kCmdSave:
         if (!ChosenViewHeld(choice))
             break;
@@ -215,6 +196,14 @@ void CExplorerBar::RunCommand(int id, const CommandChoice& choice)
     case kCmdAddPageToIndex:
         AddMainPage(CCollectionManager::kIndex);
         if (view.IsIndexMode())
+            RefreshBody();
+        break;
+    case kCmdBack:
+        if (view.GoBack())
+            RefreshBody();
+        break;
+    case kCmdForward:
+        if (view.GoForward())
             RefreshBody();
         break;
     case kCmdClose:

@@ -496,12 +496,9 @@ int CCollectionManager::FillEngineMenu(HMENU menu, UINT flags, UINT firstId)
 
 int CCollectionManager::FindMenuEngine(const char* name)
 {
-    for (int i = 0; name != NULL && i < m_engines.GetMenuEnginesCount(); ++i) {
-        const char* engine = m_engines.GetMenuEngine(i);
-        if (engine != NULL && strcmp(engine, name) == 0)
-            return i;
-    }
-    return -1;
+    int position = -1;
+    m_engines.GetMenuList().InList(name, position);
+    return position;
 }
 
 int CCollectionManager::FillCategoryMenu(HMENU menu, UINT flags, UINT firstId)

@@ -4,23 +4,9 @@
 
 #include <exdisp.h>
 
-#include "res/DialogIds.h"
-#include "ui/UiDriver.h"
-
 namespace {
 
-class Commands : public ExternalFixture {
-protected:
-    void Send(int id, LPARAM lParam = 0) { SendMessageA(BarWindow(), WM_COMMAND, id, lParam); }
-    std::vector<std::string> Navigated()
-    {
-        std::vector<std::string> urls;
-        for (const Navigation& navigation : host.Main().Navigations())
-            urls.push_back(navigation.url);
-        host.Main().ClearRecords();
-        return urls;
-    }
-};
+class Commands : public ExternalFixture {};
 
 TEST_F(Commands, HelpPagesOpenInTheMainBrowser)
 {
@@ -165,12 +151,7 @@ TEST_F(Commands, CloseHidesTheBar)
 TEST_F(Commands, DeletingASavedSearchAsksFirst)
 {
     install.WriteCollection("db\\save\\red cars.vlx", InstallLayout::Default().homepage, "red cars");
-    {
-        UiDriver ui;
-        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
-        Send(7);
-        EXPECT_EQ(0u, ui.Pending());
-    }
+    OpenSavedSearch("red cars");
     ShowPeltonResults();
     catcher.QueueButtons({ IDNO, IDYES });
     Send(18);

@@ -28,8 +28,6 @@ protected:
         host.Page().ClearNavigations();
     }
 
-    void Mode(const wchar_t* name) { ASSERT_EQ("", Run(std::wstring(L"external.SetMode('") + name + L"');")); }
-    void Send(int id) { SendMessageA(BarWindow(), WM_COMMAND, id, 0); }
     size_t Sites(const char* file) { return install.ReadCollection(file).size(); }
 };
 
@@ -162,11 +160,7 @@ TEST_F(EditingCommands, SavedSearches)
     EXPECT_TRUE(FileExists(install.File("db\\save\\red cars.vlx")));
 
     host.Page().ClearNavigations();
-    {
-        UiDriver ui;
-        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
-        Send(7);
-    }
+    OpenSavedSearch("red cars");
     EXPECT_EQ("1", Eval(L"external.GetModeNumber('Load')"));
     EXPECT_EQ("3", Eval(L"external.GetCount()"));
     EXPECT_EQ(1u, BodyRefreshes());

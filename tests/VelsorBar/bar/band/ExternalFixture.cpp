@@ -1,6 +1,8 @@
 #include "ExternalFixture.h"
 
 #include "html/HtmlText.h"
+#include "res/DialogIds.h"
+#include "ui/UiDriver.h"
 
 VARIANT IntArg(int value)
 {
@@ -62,6 +64,23 @@ void ExternalFixture::ShowPeltonResults()
     host.Main().SetLocation(kPeltonPage);
     ASSERT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage));
     host.Page().ClearNavigations();
+}
+
+void ExternalFixture::OpenSavedSearch(const char* name)
+{
+    UiDriver ui;
+    ui.Dialog("Open").SetText(IDC_SAVED_NAME, name).Press(IDOK);
+    Send(7);
+    EXPECT_EQ(0u, ui.Pending());
+}
+
+std::vector<std::string> ExternalFixture::Navigated()
+{
+    std::vector<std::string> urls;
+    for (const Navigation& navigation : host.Main().Navigations())
+        urls.push_back(navigation.url);
+    host.Main().ClearRecords();
+    return urls;
 }
 
 void ExternalFixture::PatchEngines(const std::vector<PluginSettings>& engines,

@@ -22,6 +22,17 @@ protected:
     // become the search view.
     void ShowPeltonResults();
 
+    // A command to the bar window, as a menu or a button of the page sends it.
+    void Send(int id, LPARAM lParam = 0) { SendMessageA(BarWindow(), WM_COMMAND, id, lParam); }
+    // The page's SetMode with the view's name.
+    void Mode(const wchar_t* name) { ASSERT_EQ("", Run(std::wstring(L"external.SetMode('") + name + L"');")); }
+    // The saved search of that name opened through its dialog: the view
+    // shows it.
+    void OpenSavedSearch(const char* name);
+    // The addresses the main browser was sent to since the records were
+    // last cleared, which they are then.
+    std::vector<std::string> Navigated();
+
     // The value of a script expression, as text ("undefined" for VT_EMPTY,
     // "<type N>" for what else it cannot show), or "error: <description>".
     std::string Eval(const std::wstring& expression);

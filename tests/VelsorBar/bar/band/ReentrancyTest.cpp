@@ -85,9 +85,7 @@ protected:
         host.Main().SetLocationName("The Page");
     }
 
-    void Mode(const wchar_t* name) { ASSERT_EQ("", Run(std::wstring(L"external.SetMode('") + name + L"');")); }
     std::string ModeIs(const wchar_t* name) { return Eval(std::wstring(L"external.GetModeNumber('") + name + L"')"); }
-    void Send(int id) { SendMessageA(BarWindow(), WM_COMMAND, id, 0); }
 
     // A right click on a thumbnail of the bar page naming item "img_<item>".
     HRESULT RightClickThumbnail(int item)
@@ -115,23 +113,6 @@ protected:
     // The search results page completes in the main browser: the view
     // becomes the search view.
     void ResultPageCompletes() { EXPECT_EQ(S_OK, host.Main().FireDocumentComplete(kPeltonPage)); }
-    // The addresses the main browser was sent to.
-    std::vector<std::string> Navigated()
-    {
-        std::vector<std::string> urls;
-        for (const Navigation& navigation : host.Main().Navigations())
-            urls.push_back(navigation.url);
-        return urls;
-    }
-
-    // The saved search "red cars" opened: the view shows it.
-    void OpenSavedSearch()
-    {
-        UiDriver ui;
-        ui.Dialog("Open").SetText(IDC_SAVED_NAME, "red cars").Press(IDOK);
-        Send(7);
-        EXPECT_EQ(0u, ui.Pending());
-    }
 
     std::unique_ptr<HtmlDocument> thumbnail;
 };
@@ -428,7 +409,7 @@ TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
         install.WriteCollection(kSaved, savedSites, "red cars");
         DeleteFileA(install.File(kCopy).c_str());
         if (std::wstring(row.view) == L"Load")
-            OpenSavedSearch();
+            OpenSavedSearch("red cars");
         else
             Mode(row.view);
         if (!row.patchedMenu.empty())
@@ -541,7 +522,7 @@ TEST_F(Reentrancy, SavedSearchDeletionConfirmedAfterTheViewChanged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         install.WriteCollection(kSaved, InstallLayout::Default().homepage, "red cars");
-        OpenSavedSearch();
+        OpenSavedSearch("red cars");
         ASSERT_EQ("1", ModeIs(L"Load"));
 
         UiDriver ui;
