@@ -21,6 +21,7 @@
 #include "controller/MailPage.h"
 #include "dialogs/Prompts.h"
 #include "kit/ComBoundary.h"
+#include "kit/ComText.h"
 #include "kit/UniqueHandle.h"
 #include "threads/GuardedThread.h"
 
@@ -76,11 +77,10 @@ const CString* PlaceholderText(const MailTexts& texts, int letter)
 // text cannot be converted.
 bool WriteEscaped(FILE* out, const char* text)
 {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
-    std::unique_ptr<wchar_t[]> wide(length > 0 ? new (std::nothrow) wchar_t[length] : NULL);
-    if (!wide || MultiByteToWideChar(CP_ACP, 0, text, -1, wide.get(), length) != length)
+    const Bstr wide = Bstr::FromAnsi(text);
+    if (!wide.Get())
         return false;
-    for (const wchar_t* c = wide.get(); *c; ++c) {
+    for (const wchar_t* c = wide.Get(); *c; ++c) {
         switch (*c) {
         case L'&': fputs("&amp;", out); break;
         case L'<': fputs("&lt;", out); break;

@@ -10,7 +10,7 @@ class Deadline {
 public:
     // No deadline: never passed.
     Deadline() = default;
-    // ms from now.
+    // ms from now; INFINITE, none.
     static Deadline In(DWORD ms) { return Deadline(GetTickCount(), ms); }
 
     bool IsSet() const { return m_ms != INFINITE; }

@@ -10,10 +10,10 @@ namespace {
 // The hand-off between a job's owner and its thread. Every change is one
 // interlocked operation, so that each side learns what the other did.
 enum : LONG {
-    Running,     // the thread runs; the owner holds the job
-    Finished,    // Run has returned; the owner deletes the job
-    Overdue,     // reported at its deadline; the owner holds it, the thread reports nothing
-    LeftBehind,  // the owner let go of a running job; its thread deletes it
+    Running,          // the thread runs; the owner holds the job
+    Finished,         // Run has returned; the owner deletes the job
+    ReportedOverdue,  // reported at its deadline; the owner holds it, the thread reports nothing
+    LeftBehind,       // the owner let go of a running job; its thread deletes it
 };
 
 }  // namespace
@@ -48,11 +48,6 @@ void WorkerJob::Dispose(WorkerJob* job)
         delete job;
 }
 
-HWND WorkerJob::Owner() const
-{
-    return m_owner;
-}
-
 const Deadline& WorkerJob::JobDeadline() const
 {
     return m_deadline;
@@ -71,7 +66,7 @@ HANDLE WorkerJob::StartThread(DWORD* threadId)
     if (!ticket)
         return NULL;
     // Set before the thread exists, which reads it.
-    m_deadline = m_limitMs == INFINITE ? Deadline() : Deadline::In(m_limitMs);
+    m_deadline = Deadline::In(m_limitMs);
     HANDLE thread = StartGuardedThread(RunJob, ticket, CREATE_SUSPENDED, threadId);
     if (!thread) {
         delete ticket;
@@ -102,7 +97,7 @@ DWORD WINAPI WorkerJob::RunJob(LPVOID started)
         delete job;
         break;
     default:
-        // Overdue: its owner had its completion and holds it still.
+        // ReportedOverdue: its owner had its completion and holds it still.
         break;
     }
     Drop(ticket);
@@ -136,7 +131,7 @@ void CALLBACK WorkerJob::OnDeadline(HWND, UINT, UINT_PTR id, DWORD)
 {
     WorkerJob* job = reinterpret_cast<WorkerJob*>(id);
     job->DisarmDeadline();
-    if (InterlockedCompareExchange(&job->m_pTicket->state, Overdue, Running) != Running)
+    if (InterlockedCompareExchange(&job->m_pTicket->state, ReportedOverdue, Running) != Running)
         return;  // its own completion is on its way
     job->m_overdue = true;
     PostMessageA(job->m_owner, WM_COMMAND, static_cast<WPARAM>(job->m_commandId), static_cast<LPARAM>(Overdue));

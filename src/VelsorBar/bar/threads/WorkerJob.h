@@ -5,8 +5,8 @@
 // The owner ends its hold on a job with Dispose, never with delete while the
 // thread may still run: a job whose thread has finished is deleted at once;
 // a job still running is left to its thread, which deletes it when Run has
-// returned and reports nothing. After the completion has arrived, delete is
-// safe as well.
+// returned and reports nothing. After the job's own completion has arrived
+// (not Overdue, whose thread may still run), delete is safe as well.
 //
 // The completion is WM_COMMAND (command id, status) to the owner window,
 // posted by the job's thread once Run has returned. A job with a time limit
@@ -38,7 +38,6 @@ public:
     // NULL: nothing. On the owner's thread.
     static void Dispose(WorkerJob* job);
 
-    HWND Owner() const;
     // Set when the job starts; for Run and what it calls.
     const Deadline& JobDeadline() const;
     // On the owner's thread: the completion that came was Overdue, not the

@@ -8,7 +8,6 @@
 
 #include <windows.h>
 #include <mapi.h>
-#include <string.h>
 
 #include <stdlib.h>
 #include <string.h>
