@@ -13,6 +13,7 @@
 #include "kit/UniqueHandle.h"
 #include "process/ChildProcess.h"
 #include "process/Environment.h"
+#include "process/UniqueObjectName.h"
 #include "record/RecordFile.h"
 #include "record/RecordLinePayload.h"
 #include "system/TestFiles.h"
@@ -42,13 +43,6 @@ DWORD WINAPI WriteLines(LPVOID argument)
     return 0;
 }
 
-std::string UniqueName(const char* what)
-{
-    static LONG counter;
-    return std::string("velsor-record-test-") + what + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(InterlockedIncrement(&counter));
-}
-
 TEST(RecordFile, LinesOfWritersAppendingAtOnceArriveWhole)
 {
     struct Row {
@@ -64,8 +58,8 @@ TEST(RecordFile, LinesOfWritersAppendingAtOnceArriveWhole)
         SCOPED_TRACE(row.name);
         TempDir folder;
         ScopedEnvironment environment({ { kVariable, folder.File("record.txt") } });
-        const std::string readyName = UniqueName("ready");
-        const std::string goName = UniqueName("go");
+        const std::string readyName = UniqueObjectName("ready");
+        const std::string goName = UniqueObjectName("go");
         KernelHandle ready(CreateSemaphoreA(nullptr, 0, row.processes + 1, readyName.c_str()));
         KernelHandle go(CreateEventA(nullptr, TRUE, FALSE, goName.c_str()));
         ASSERT_TRUE(ready && go);

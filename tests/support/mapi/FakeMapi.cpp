@@ -1,5 +1,7 @@
 #include "mapi/FakeMapi.h"
 
+#include "process/UniqueObjectName.h"
+
 std::string FakeMapiFolder(const char* variant)
 {
     return BinPath(std::string("fakemapi\\") + variant + "\\");
@@ -17,9 +19,7 @@ MapiScript::~MapiScript()
 
 void MapiScript::HoldSends()
 {
-    static LONG counter;
-    m_holdName = "velsor-mapi-hold-" + std::to_string(GetCurrentProcessId()) + "-" +
-                 std::to_string(InterlockedIncrement(&counter));
+    m_holdName = UniqueObjectName("mapi-hold");
     m_hold.Attach(CreateEventA(nullptr, TRUE, FALSE, m_holdName.c_str()));
 }
 

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+
 #include "process/WaitUntil.h"
 
 namespace {
@@ -196,10 +198,8 @@ LoopbackServer::~LoopbackServer()
         CloseHandle(m_thread);
     }
     // Every wait of a connection watches the stop event: they end promptly.
-    for (HANDLE connection : m_connections) {
-        WaitForSingleObject(connection, kPatienceMs);
-        CloseHandle(connection);
-    }
+    for (const KernelHandle& connection : m_connections)
+        WaitForSingleObject(connection.Get(), kPatienceMs);
     if (m_listener != INVALID_SOCKET)
         closesocket(m_listener);
     if (m_stop)
@@ -229,8 +229,10 @@ bool LoopbackServer::WaitForRequests(size_t count, DWORD timeoutMs) const
 
 size_t LoopbackServer::OpenConnections() const
 {
+    size_t open = 0;
     EnterCriticalSection(&m_lock);
-    const size_t open = m_open;
+    for (const KernelHandle& connection : m_connections)
+        open += WaitForSingleObject(connection.Get(), 0) == WAIT_TIMEOUT ? 1 : 0;
     LeaveCriticalSection(&m_lock);
     return open;
 }
@@ -271,9 +273,6 @@ DWORD WINAPI LoopbackServer::ConnectionMain(LPVOID started)
     }
     closesocket(connection->client);
     delete connection;
-    EnterCriticalSection(&server->m_lock);
-    --server->m_open;
-    LeaveCriticalSection(&server->m_lock);
     return 0;
 }
 
@@ -294,18 +293,15 @@ void LoopbackServer::Accept()
     u_long nonBlocking = 1;
     ioctlsocket(client, FIONBIO, &nonBlocking);
     Connection* connection = new Connection{ this, client, NextReply() };
-    EnterCriticalSection(&m_lock);
-    ++m_open;
-    HANDLE thread = CreateThread(nullptr, 0, ConnectionMain, connection, 0, nullptr);
-    if (thread)
-        m_connections.push_back(thread);
-    else
-        --m_open;
-    LeaveCriticalSection(&m_lock);
-    if (thread)
+    KernelHandle thread(CreateThread(nullptr, 0, ConnectionMain, connection, 0, nullptr));
+    if (!thread) {
+        closesocket(client);
+        delete connection;
         return;
-    closesocket(client);
-    delete connection;
+    }
+    EnterCriticalSection(&m_lock);
+    m_connections.push_back(std::move(thread));
+    LeaveCriticalSection(&m_lock);
 }
 
 void LoopbackServer::Answer(SOCKET client, const ScriptedReply& reply)

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/UniqueHandle.h"
+
 struct ScriptedReply {
     enum class Length { OfBody, Absent, Given };
 
@@ -120,6 +122,5 @@ private:
     std::vector<ScriptedReply> m_replies;
     size_t m_next = 0;
     std::vector<RecordedRequest> m_requests;
-    std::vector<HANDLE> m_connections;  // the threads answering, ended or not
-    size_t m_open = 0;
+    std::vector<KernelHandle> m_connections;  // the threads answering, ended or not
 };

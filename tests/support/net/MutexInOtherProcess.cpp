@@ -1,27 +1,14 @@
 #include "net/MutexInOtherProcess.h"
 
-#include <stdio.h>
-
 #include <string>
 
+#include "process/UniqueObjectName.h"
 #include "system/TestFiles.h"
-
-namespace {
-
-std::string UniqueName(const char* what)
-{
-    static LONG counter;
-    char name[96];
-    snprintf(name, sizeof name, "velsor-test-%lu-%ld-%s", GetCurrentProcessId(), InterlockedIncrement(&counter), what);
-    return name;
-}
-
-}  // namespace
 
 MutexInOtherProcess::MutexInOtherProcess(const char* mutexName, Hold hold)
 {
-    const std::string ready = UniqueName("ready");
-    const std::string release = UniqueName("release");
+    const std::string ready = UniqueObjectName("ready");
+    const std::string release = UniqueObjectName("release");
     m_ready.Attach(CreateEventA(nullptr, TRUE, FALSE, ready.c_str()));
     m_release.Attach(CreateEventA(nullptr, TRUE, FALSE, release.c_str()));
     const std::string tail =

@@ -2,13 +2,17 @@
 // or another process than the test (a DLL loaded by the code under test, a
 // server in a child process). Each event is one line appended to the file
 // that an environment variable names: the event's name, then key=value
-// fields, separated by tabs. RecordFile.h reads it back.
+// fields, separated by tabs. RecordFile.h reads it back. Header-only: a
+// double needs no more than the kit (velsor_kit).
 #pragma once
 
 #include <windows.h>
 
 #include <stdio.h>
 #include <string>
+
+#include "kit/MutexTurn.h"
+#include "kit/UniqueHandle.h"
 
 // The value of an environment variable of this process; "" when unset.
 inline std::string EnvironmentText(const char* name)
@@ -48,13 +52,9 @@ public:
         const std::string path = EnvironmentText(variable);
         if (path.empty())
             return;
-        HANDLE turn = CreateMutexA(nullptr, FALSE, TurnName(path).c_str());
-        const DWORD waited = turn ? WaitForSingleObject(turn, kTurnWaitMs) : WAIT_FAILED;
+        const KernelHandle mutex(CreateMutexA(nullptr, FALSE, TurnName(path).c_str()));
+        const MutexTurn turn(mutex.Get(), kTurnWaitMs);
         Append(path);
-        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-            ReleaseMutex(turn);
-        if (turn)
-            CloseHandle(turn);
     }
 
 private:
@@ -74,14 +74,13 @@ private:
 
     void Append(const std::string& path) const
     {
-        HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        const FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
             return;
         const std::string line = m_text + "\n";
         DWORD written = 0;
-        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
 
     // Backslash, tab, line ends and other control characters are escaped;

@@ -7,24 +7,22 @@
 
 #include <stdlib.h>
 
+#include "kit/UniqueHandle.h"
 #include "record/RecordLinePayload.h"
-#include "record/RecordWriter.h"
 
 int main(int argc, char** argv)
 {
     if (argc != 6)
         return 2;
-    HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, argv[4]);
-    HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, argv[5]);
+    const KernelHandle ready(OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, argv[4]));
+    const KernelHandle go(OpenEventA(SYNCHRONIZE, FALSE, argv[5]));
     if (!ready || !go)
         return 3;
-    ReleaseSemaphore(ready, 1, nullptr);
-    if (WaitForSingleObject(go, 30000) != WAIT_OBJECT_0)
+    ReleaseSemaphore(ready.Get(), 1, nullptr);
+    if (WaitForSingleObject(go.Get(), 30000) != WAIT_OBJECT_0)
         return 4;
     const int lines = atoi(argv[3]);
     for (int line = 0; line < lines; ++line)
         AppendPayloadLine(argv[1], argv[2], line);
-    CloseHandle(go);
-    CloseHandle(ready);
     return 0;
 }
