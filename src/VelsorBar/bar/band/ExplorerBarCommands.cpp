@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "band/BarCommandIds.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/Prompts.h"
 #include "kit/ComText.h"
 
 namespace {
@@ -19,8 +20,6 @@ struct HelpCommand {
 const HelpCommand kHelpCommands[] = {
     { kCmdFaq, 0 }, { kCmdTour, 1 }, { kCmdFeedback, 2 }, { kCmdContents, 3 }, { kCmdHomePage, 4 },
 };
-
-enum { kMsgChoiceGone = 112, kMsgNoticeCaption = 70 };
 
 }  // namespace
 
@@ -268,9 +267,7 @@ int CExplorerBar::ItemToChange(const CommandChoice& choice)
 // nothing, and says so.
 void CExplorerBar::TellChoiceGone()
 {
-    CMessages* catalogue = CMessages::Instance(NULL);
-    if (catalogue)
-        catalogue->MsgBox(m_barWindow, kMsgChoiceGone, kMsgNoticeCaption, MB_ICONEXCLAMATION);
+    ::TellChoiceGone(m_barWindow);
 }
 
 // The page shown in the main browser added to the Homepage or to the Index

@@ -228,6 +228,7 @@ int CCollectionManager::CollectVisualLinks(IHTMLDocument2* doc, int /*engineInde
 void CCollectionManager::SelectCategory(int category)
 {
     m_mode = kIndex;
+    m_heldIndex.Clear();
     if (!m_index)
         return;
     m_index->CleanMemberList();
@@ -236,6 +237,7 @@ void CCollectionManager::SelectCategory(int category)
 
 void CCollectionManager::ReloadIndexAndHomepage()
 {
+    m_heldIndex.Clear();
     ReloadIndex();
     LoadHomepage();
 }
@@ -263,9 +265,14 @@ void CCollectionManager::DeleteLoadedFile(int kind)
 
 CCollectionManager::ViewChoice CCollectionManager::ChooseView()
 {
+    return ChooseViewOf(m_mode);
+}
+
+CCollectionManager::ViewChoice CCollectionManager::ChooseViewOf(int kind)
+{
     ViewChoice choice;
-    CParseCollection* shown = GetCurrentCollection();
-    choice.kind = m_mode;
+    CParseCollection* shown = GetCollection(kind);
+    choice.kind = kind;
     choice.collection = shown;
     if (shown != NULL)
         choice.mark = ViewMark(*shown);
@@ -343,20 +350,24 @@ void CCollectionManager::ItemText(CParseCollection* collection, int field, int i
 
 CCollectionManager::ItemChoice CCollectionManager::ChooseItem(int i)
 {
+    return i < 0 ? ItemChoice() : ChooseItemOf(m_mode, i);
+}
+
+CCollectionManager::ItemChoice CCollectionManager::ChooseItemOf(int kind, int i)
+{
     ItemChoice choice;
-    if (i < 0)
-        return choice;
-    choice.kind = m_mode;
+    choice.kind = kind;
     choice.index = i;
-    GetItemText(kLinkField, i, choice.link);
-    GetItemText(kTitleField, i, choice.title);
+    GetKindItemText(kind, kLinkField, i, choice.link);
+    GetKindItemText(kind, kTitleField, i, choice.title);
+    choice.view = ChooseViewOf(kind);
     return choice;
 }
 
 int CCollectionManager::FindChosenItem(const ItemChoice& choice)
 {
     CParseCollection* collection = GetCollection(choice.kind);
-    if (collection == NULL || choice.index < 0 || choice.index >= collection->GetCount())
+    if (collection == NULL || choice.index < 0 || choice.index >= collection->GetCount() || !IsViewHeld(choice.view))
         return -1;
     CString link, title;
     GetKindItemText(choice.kind, kLinkField, choice.index, link);
@@ -530,6 +541,7 @@ WorkerJob* CCollectionManager::GetWorker() const
 
 void CCollectionManager::LoadHomepage()
 {
+    m_heldHomepage.Clear();
     ReleaseCollection(kHomepage);
     m_homepage.reset(new (std::nothrow) CParseCollection("Homepage", eHomepage));
     if (!m_homepage)
@@ -554,8 +566,16 @@ void CCollectionManager::ReloadIndex()
     m_index->SetCurrentIndex(shown);
     // With every category gone the view must not go on showing the sites of
     // the one that was shown.
-    if (m_index->GetSize() == 0)
+    if (m_index->GetSize() == 0) {
         m_index->CleanMemberList();
+        m_heldIndex.Clear();
+        return;
+    }
+    // A held change that no longer applies is told at the next write.
+    if (m_heldIndex.HoldsFor(m_index->GetCurrentIndexFile()))
+        m_heldIndex.ApplyTo(m_index->GetMembers());
+    else
+        m_heldIndex.Clear();
 }
 
 void CCollectionManager::ShowSearchEntry(CParseCollection* entry)

@@ -17,6 +17,7 @@
 #include "CString.h"
 #include "EngineList.h"
 #include "dialogs/PatchProgressDialog.h"
+#include "store/HeldChanges.h"
 
 class CCollectionList;
 class CIndexCollection;
@@ -82,7 +83,7 @@ public:
     int CollectVisualLinks(IHTMLDocument2* doc, int engineIndex, const char* url);
     void SelectCategory(int category);
     // Rereads "index.txt" (showing the same category number again) and the
-    // Homepage file.
+    // Homepage file; changes their files could not take are dropped.
     void ReloadIndexAndHomepage();
     // Empties the links, search or loaded view (kind as GetCollection),
     // whichever view is shown: 1; 0 for the other kinds. The search title
@@ -129,12 +130,14 @@ public:
         int index = -1;
         CString link;
         CString title;
+        ViewChoice view;
     };
     // Item i of the current collection; a choice of nothing (index -1) for
     // a negative i.
     ItemChoice ChooseItem(int i);
-    // Where the chosen item is now: its position, when its collection still
-    // holds it there; -1 when it is gone (or nothing was chosen).
+    // Where the chosen item is now: its position, when the view it was
+    // chosen in is still held (IsViewHeld) and holds it there; -1 when it is
+    // gone (or nothing was chosen).
     int FindChosenItem(const ItemChoice& choice);
     // The new flag of the current collection; 1 without one.
     int IsNew();
@@ -280,11 +283,22 @@ public:
     void RunPreferences();
 
 private:
+    // The view of a kind, and item i of it, as a command takes them before
+    // its dialog or box: the loop of either may let the collection go (a
+    // Clear, a Refresh, a new search), so the command looks for them again
+    // afterwards.
+    ViewChoice ChooseViewOf(int kind);
+    ItemChoice ChooseItemOf(int kind, int i);
+    // Item i of the kind as the command chose it, found again after its
+    // dialog or box: the item, or NULL when the view it was chosen in is
+    // gone, which the user is told (nothing was done).
+    CObjectURL* ItemChosenBefore(const ItemChoice& choice);
     void LoadEngines();
     static void ItemText(CParseCollection* collection, int field, int i, CString& text);
     // The page a collection was made from and the file it was read from.
     static CString ViewMark(CParseCollection& collection);
-    // Rereads "index.txt" and shows the category number shown before.
+    // Rereads "index.txt" and shows the category number shown before. While
+    // that is the same file, the changes it could not take are still shown.
     void ReloadIndex();
     int CollectWithPlugin(const char* libraryName, IHTMLElementCollection* all, int engineIndex);
     // The results a plug-in gave: the newest search, or only a new title
@@ -310,6 +324,9 @@ private:
     // file, -1 when not and the view now shows the file as it is, 0 when
     // nothing changed.
     int AfterEdit(CollectionFileEdit& edit, EditOutcome outcome, CParseCollection* view);
+    // The changes that did not reach the file of the view (the Homepage or
+    // the category shown); NULL for any other collection.
+    HeldChanges* HeldFor(const CParseCollection* view);
     // The history of the links or search mode; NULL in the other modes.
     CCollectionList* CurrentHistory();
     // The collection becomes the newest entry of the history, which owns it
@@ -327,6 +344,10 @@ private:
     std::unique_ptr<CParseCollection> m_loaded;
     std::unique_ptr<CCollectionList> m_searchHistory;
     std::unique_ptr<CCollectionList> m_linksHistory;
+    // What the Homepage and the category shown show that their files could
+    // not take: the next edit of that file writes it first.
+    HeldChanges m_heldHomepage;
+    HeldChanges m_heldIndex;
     CString m_pageURL;
     CString m_searchTitle;
     CEngineList m_engines;

@@ -80,10 +80,15 @@ void CCollectionManager::Save(int kind, HWND parent)
         ShowMessage(BarWindow(), kMsgNoDataToSave, kMsgSaveCaption, MB_OK);
         return;
     }
+    const ViewChoice chosen = ChooseViewOf(kind);
     CSavedSearchDialog dialog(Installation::SaveFolder(), DialogModule(), parent);
     if (dialog.DoModal(CSavedSearchDialog::SaveMode) != 1)
         return;
-    saved->Save(dialog.GetFilePath(), Installation::ProgramVersion());
+    if (!IsViewHeld(chosen)) {
+        TellChoiceGone(m_owner);
+        return;
+    }
+    GetCollection(kind)->Save(dialog.GetFilePath(), Installation::ProgramVersion());
 }
 
 int CCollectionManager::OpenSavedSearch(HWND parent)
@@ -179,46 +184,61 @@ int CCollectionManager::AddSite(int kind, const char* address, const char* title
 
 int CCollectionManager::DeleteItem(int kind, int i)
 {
-    CParseCollection* collection = GetCollection(kind);
-    CObjectURL* item = ItemAt(collection, i);
+    CObjectURL* item = ItemAt(GetCollection(kind), i);
     CString path;
     if (item == NULL || !GetCollectionFile(kind, path))
         return 0;
     // The site as shown now: what the file holds may change while the user
     // is asked.
+    const ItemChoice chosen = ChooseItemOf(kind, i);
     CObjectURL shown(*item);
     if (!Confirmed(m_owner, kMsgDeleteSite, kNoticeCaption))
         return 0;
+    if (ItemChosenBefore(chosen) == NULL)
+        return 0;
+    CParseCollection* collection = GetCollection(kind);
+    GetCollectionFile(kind, path);
     CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
-                            IndexFolderOf(kind));
+                            IndexFolderOf(kind), HeldFor(collection));
     return AfterEdit(edit, edit.Remove(shown, i), collection);
 }
 
 int CCollectionManager::EditItem(int kind, int i)
 {
-    CParseCollection* collection = GetCollection(kind);
-    CObjectURL* item = ItemAt(collection, i);
+    CObjectURL* item = ItemAt(GetCollection(kind), i);
     if (item == NULL)
         return 0;
+    const ItemChoice chosen = ChooseItemOf(kind, i);
     CObjectURL shown(*item);
     SitePreset preset(shown);
     CString address, name, description;
     if (EditItemDialog(MessageText(kMsgEditTitle), m_owner, preset.address, preset.name, preset.description, address,
                        name, description) != 1)
         return 0;
+    item = ItemChosenBefore(chosen);
+    if (item == NULL)
+        return 0;
     // Only the Homepage and the category shown have a file; the other
     // kinds keep the change in memory.
     CString path;
     if (!GetCollectionFile(kind, path)) {
-        item = ItemAt(collection, i);
-        if (item == NULL)
-            return 0;
         SetSiteTexts(*item, address, name, description);
         return 1;
     }
+    CParseCollection* collection = GetCollection(kind);
     CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
-                            IndexFolderOf(kind));
+                            IndexFolderOf(kind), HeldFor(collection));
     return AfterEdit(edit, edit.Replace(shown, i, address, name, description), collection);
+}
+
+CObjectURL* CCollectionManager::ItemChosenBefore(const ItemChoice& choice)
+{
+    const int i = FindChosenItem(choice);
+    if (i < 0) {
+        TellChoiceGone(m_owner);
+        return NULL;
+    }
+    return ItemAt(GetCollection(choice.kind), i);
 }
 
 void CCollectionManager::RunPreferences()
@@ -240,7 +260,7 @@ int CCollectionManager::AddToFile(const CString& path, const CObjectURL& site, C
                                   const char* indexFolder)
 {
     CollectionFileEdit edit(path.Text(), view ? view->GetEngineName() : "", view ? view->GetCollectionURL() : "",
-                            indexFolder);
+                            indexFolder, HeldFor(view));
     return AfterEdit(edit, edit.Append(site), view);
 }
 
@@ -266,6 +286,11 @@ const char* CCollectionManager::IndexFolderOf(int kind) const
 int CCollectionManager::AfterEdit(CollectionFileEdit& edit, EditOutcome outcome, CParseCollection* view)
 {
     const EditReply& reply = ReplyTo(outcome);
+    HeldChanges* held = HeldFor(view);
+    if (held != NULL && reply.shown == ShownAfterEdit::kChange)
+        edit.HoldChange(*held);
+    else if (held != NULL && reply.shown != ShownAfterEdit::kAsBefore)
+        held->Clear();
     const bool showsEdit = reply.shown == ShownAfterEdit::kFile || reply.shown == ShownAfterEdit::kChange;
     if (showsEdit && view != NULL) {
         view->CleanMemberList();
@@ -276,4 +301,13 @@ int CCollectionManager::AfterEdit(CollectionFileEdit& edit, EditOutcome outcome,
         ReloadIndex();
     ReportEdit(m_owner, outcome, edit.ReportedPath().Text());
     return reply.result;
+}
+
+HeldChanges* CCollectionManager::HeldFor(const CParseCollection* view)
+{
+    if (view == NULL)
+        return NULL;
+    if (view == m_homepage.get())
+        return &m_heldHomepage;
+    return view == m_index.get() ? &m_heldIndex : NULL;
 }

@@ -5,6 +5,7 @@
 namespace {
 
 const int kErrorCaption = 8;
+const int kMsgChoiceGone = 112;
 
 }  // namespace
 
@@ -29,6 +30,11 @@ void ShowNotice(HWND owner, int textId)
 void ShowFileError(HWND owner, int textId)
 {
     ShowMessage(owner, textId, kErrorCaption, MB_OK);
+}
+
+void TellChoiceGone(HWND owner)
+{
+    ShowNotice(owner, kMsgChoiceGone);
 }
 
 bool Confirmed(HWND owner, int textId, int captionId)

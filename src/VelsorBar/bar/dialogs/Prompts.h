@@ -22,6 +22,11 @@ void ShowNotice(HWND owner, int textId);
 // collection files are: the text captioned "Velsor Error".
 void ShowFileError(HWND owner, int textId);
 
+// A command found what it was chosen on gone by the time it would act (a
+// view let go, an item no longer there): nothing was done, and the user is
+// told to choose it again.
+void TellChoiceGone(HWND owner);
+
 // A Yes/No question with the exclamation icon and No as the default button.
 // Of the answers only No declines; a box that could not be shown declines
 // too, so that nothing is done unasked.

@@ -65,8 +65,8 @@ void SetSiteTexts(CObjectURL& site, const CString& address, const CString& name,
 }
 
 CollectionFileEdit::CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL,
-                                       const char* indexFolder)
-    : m_path(path), m_indexFolder(indexFolder != NULL ? indexFolder : ""), m_reported(path)
+                                       const char* indexFolder, const HeldChanges* held)
+    : m_path(path), m_indexFolder(indexFolder != NULL ? indexFolder : ""), m_reported(path), m_held(held)
 {
     m_content.engineName = engineName;
     m_content.collectionURL = collectionURL;
@@ -98,29 +98,56 @@ EditOutcome CollectionFileEdit::Apply(Change change)
             m_content.engineName = engineName;
         m_content.collectionURL = collectionURL;
     }
-    const EditOutcome outcome = change(m_content);
-    if (outcome != EditOutcome::kWritten)
-        return outcome;
+    // The changes held go first: the edit's own is made on what the view
+    // shows, and they go to the file with it even when it changes nothing.
+    const bool carried = m_held != NULL && m_held->HoldsFor(m_path.Text());
+    const int dropped = carried ? m_held->ApplyTo(m_content.items) : 0;
+    const EditOutcome own = change(m_content);
+    if (own != EditOutcome::kWritten && !carried)
+        return own;
     const int written = CDb(Installation::ProgramVersion())
                             .Write(m_path.Text(), m_content.items, m_content.engineName.Text(),
                                    m_content.collectionURL.Text());
-    return written ? EditOutcome::kWritten : EditOutcome::kNotWritten;
+    if (!written)
+        return EditOutcome::kNotWritten;
+    if (own == EditOutcome::kGone)
+        return own;
+    return dropped > 0 ? EditOutcome::kHeldDropped : EditOutcome::kWritten;
+}
+
+void CollectionFileEdit::Record(const CObjectURL* before, CMemberURL* after, int position)
+{
+    m_change.before.reset(before != NULL ? new CObjectURL(*before) : NULL);
+    m_change.position = position;
+    m_changed = after;
+}
+
+void CollectionFileEdit::HoldChange(HeldChanges& held)
+{
+    if (!m_change.before && m_changed == NULL)
+        return;
+    CObjectURL* after = m_changed != NULL ? SiteAt(m_content.items, m_changed) : NULL;
+    m_change.after.reset(after != NULL ? new CObjectURL(*after) : NULL);
+    held.Hold(m_path.Text(), std::move(m_change));
+    m_changed = NULL;
 }
 
 EditOutcome CollectionFileEdit::Append(const CObjectURL& site)
 {
-    return Apply([&site](CollectionFileContent& content) {
+    return Apply([this, &site](CollectionFileContent& content) {
         content.items.AddTail(new CObjectURL(site));
+        Record(NULL, content.items.GetMember(content.items.GetCount() - 1), -1);
         return EditOutcome::kWritten;
     });
 }
 
 EditOutcome CollectionFileEdit::Remove(CObjectURL& shown, int position)
 {
-    return Apply([&shown, position](CollectionFileContent& content) {
+    return Apply([this, &shown, position](CollectionFileContent& content) {
         CMemberURL* node = FindShownSite(content.items, shown, position);
         if (node == NULL)
             return EditOutcome::kUnchanged;
+        Record(SiteAt(content.items, node), NULL, position);
         content.items.Remove(node);
         return EditOutcome::kWritten;
     });
@@ -133,6 +160,7 @@ EditOutcome CollectionFileEdit::Replace(CObjectURL& shown, int position, const C
         CMemberURL* node = FindShownSite(content.items, shown, position);
         if (node == NULL)
             return EditOutcome::kGone;
+        Record(SiteAt(content.items, node), node, position);
         SetSiteTexts(*SiteAt(content.items, node), address, name, description);
         return EditOutcome::kWritten;
     });

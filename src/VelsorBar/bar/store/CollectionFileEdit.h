@@ -17,6 +17,7 @@
 #include "CString.h"
 #include "ObjectsList.h"
 #include "store/EditOutcome.h"
+#include "store/HeldChanges.h"
 
 class CObjectURL;
 
@@ -41,9 +42,12 @@ class CollectionFileEdit {
 public:
     // engineName and collectionURL are written when the file is missing.
     // For the file of a Visual Index category, indexFolder is the folder
-    // whose "index.txt" must list it; NULL for any other file.
+    // whose "index.txt" must list it; NULL for any other file. The changes
+    // held for the file, when given, go onto it before the edit's own; a
+    // held change that no longer applies is left out (kHeldDropped once the
+    // rest is written).
     CollectionFileEdit(const char* path, const char* engineName, const char* collectionURL,
-                       const char* indexFolder = NULL);
+                       const char* indexFolder = NULL, const HeldChanges* held = NULL);
 
     // The site appended at the end.
     EditOutcome Append(const CObjectURL& site);
@@ -59,6 +63,10 @@ public:
     // it was missing or unreadable then); otherwise kChanged.
     EditOutcome ReplaceAll(CObjectsList& read, CObjectsList& sites, const char* engineName, const char* collectionURL);
 
+    // After kNotWritten: the edit's own change joins the changes held for
+    // the file (none when it changed nothing).
+    void HoldChange(HeldChanges& held);
+
     // The collection as written (or, when nothing was written, as last
     // read); empty when it could not be read.
     CObjectsList& Items() { return m_content.items; }
@@ -70,9 +78,15 @@ public:
 private:
     template <class Change>
     EditOutcome Apply(Change change);
+    // The own change, for HoldChange: the site it changes (none for one
+    // added) and the site it left in the list (none for one removed).
+    void Record(const CObjectURL* before, CMemberURL* after, int position);
 
     CString m_path;
     CString m_indexFolder;
     CString m_reported;
     CollectionFileContent m_content;
+    const HeldChanges* m_held;
+    HeldChange m_change;
+    CMemberURL* m_changed = NULL;
 };

@@ -24,8 +24,9 @@ const EditReply kReplies[] = {
     { kMsgListChanged, -1, ShownAfterEdit::kFile },          // kChanged
     { 0, -1, ShownAfterEdit::kFile },                        // kUnchanged
     { kMsgListChanged, -1, ShownAfterEdit::kIndex },         // kNotListed
+    { kMsgListChanged, -1, ShownAfterEdit::kFile },          // kHeldDropped
 };
-static_assert(sizeof kReplies / sizeof kReplies[0] == static_cast<size_t>(EditOutcome::kNotListed) + 1,
+static_assert(sizeof kReplies / sizeof kReplies[0] == static_cast<size_t>(EditOutcome::kHeldDropped) + 1,
               "a reply for every outcome");
 
 }  // namespace

@@ -16,6 +16,7 @@ enum class EditOutcome {
     kChanged,     // the file is no longer what the whole list was made from: nothing written
     kUnchanged,   // nothing needed changing (a site to remove is gone already): nothing written
     kNotListed,   // the category's file is no longer listed in "index.txt": nothing written
+    kHeldDropped, // written, but a change held from a failed write no longer applied and was left out
 };
 
 // What the list on screen shows after the edit.

@@ -1414,3 +1414,154 @@ TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(0u, boxes[0].find("Notice: This list was changed in another Velsor window")) << boxes[0];
 }
+
+namespace {
+
+std::vector<std::string> TitlesOf(const std::vector<Site>& sites)
+{
+    std::vector<std::string> titles;
+    for (const Site& site : sites)
+        titles.push_back(site.headerTitle);
+    return titles;
+}
+
+}  // namespace
+
+// A change its file could not take stays in the view it was made in, and
+// the next edit of that collection, once the file can be written, writes it
+// first: the user's next step acts on what the view shows, and no box
+// blames another window for the bar's own change. A Refresh drops it (the
+// user was told it was not saved); a change another window made to that
+// very site meanwhile is told once. After each row one more edit, with the
+// file free, writes everything the view shows.
+TEST_F(Editing, AChangeTheFileCouldNotTakeGoesWithTheNextEdit)
+{
+    enum First { kAddPage, kEditSecond };
+    enum Next { kEditThat, kRemoveThat, kEditFirst, kRefresh, kAddAnother };
+    enum Other { kNoOne, kRenamesSecond, kAddsASite };
+    const int kHome = CCollectionManager::kHomepage;
+    const int kCategory = CCollectionManager::kIndex;
+    const std::string kBoxCannotSave = std::string("Velsor Error: ") + kCannotSave;
+    const struct {
+        const char* name;
+        int kind;
+        First first;
+        Next next;
+        bool stillHeld;  // another program still keeps the file from being written
+        Other other;     // what another window does before the next step
+        int result;      // of the next step
+        std::vector<std::string> boxes;
+        std::vector<std::string> file;
+        std::vector<std::string> view;
+    } cases[] = {
+        { "page added, then edited", kHome, kAddPage, kEditThat, false, kNoOne, 1, {},
+          { "Garden Tools", "Recipes", "City Maps", "Renamed" }, {} },
+        { "page added, then removed", kHome, kAddPage, kRemoveThat, false, kNoOne, 1, { kConfirmDelete },
+          { "Garden Tools", "Recipes", "City Maps" }, {} },
+        { "page added, then another site edited", kHome, kAddPage, kEditFirst, false, kNoOne, 1, {},
+          { "Renamed", "Recipes", "City Maps", "The Page" }, {} },
+        { "page added, then Refresh", kHome, kAddPage, kRefresh, false, kNoOne, 0, {},
+          { "Garden Tools", "Recipes", "City Maps" }, {} },
+        { "site edited, then edited again", kHome, kEditSecond, kEditThat, false, kNoOne, 1, {},
+          { "Garden Tools", "Renamed", "City Maps" }, {} },
+        { "site edited, then removed", kHome, kEditSecond, kRemoveThat, false, kNoOne, 1, { kConfirmDelete },
+          { "Garden Tools", "City Maps" }, {} },
+        { "site edited, then another site edited", kHome, kEditSecond, kEditFirst, false, kNoOne, 1, {},
+          { "Renamed", "Edited", "City Maps" }, {} },
+        { "site edited, then Refresh", kHome, kEditSecond, kRefresh, false, kNoOne, 0, {},
+          { "Garden Tools", "Recipes", "City Maps" }, {} },
+        { "site edited, then edited again while the file is still held", kHome, kEditSecond, kEditThat, true, kNoOne,
+          -1, { kBoxCannotSave }, { "Garden Tools", "Recipes", "City Maps" },
+          { "Garden Tools", "Renamed", "City Maps" } },
+        { "page added, then removed while the file is still held", kHome, kAddPage, kRemoveThat, true, kNoOne, -1,
+          { kConfirmDelete, kBoxCannotSave }, { "Garden Tools", "Recipes", "City Maps" },
+          { "Garden Tools", "Recipes", "City Maps" } },
+        { "page added, a site added elsewhere, then the page edited", kHome, kAddPage, kEditThat, false, kAddsASite,
+          1, {}, { "Garden Tools", "Recipes", "City Maps", "Other", "Renamed" }, {} },
+        { "site edited, the same site renamed elsewhere, then another edited", kHome, kEditSecond, kEditFirst, false,
+          kRenamesSecond, -1, { kListChanged }, { "Renamed", "From B", "City Maps" }, {} },
+        { "page added to the category shown, then another page added", kCategory, kAddPage, kAddAnother, false,
+          kNoOne, 1, {}, { "Daily News", "Weekly Review", "The Page", "Another Page" }, {} },
+        { "category site edited, then edited again", kCategory, kEditSecond, kEditThat, false, kNoOne, 1, {},
+          { "Daily News", "Renamed" }, {} },
+        { "category site edited, then Refresh", kCategory, kEditSecond, kRefresh, false, kNoOne, 0, {},
+          { "Daily News", "Weekly Review" }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCollections();
+        const char* file = c.kind == kHome ? kHomepage : kNews;
+        const int added = int(install.ReadCollection(file).size());
+        const int changed = c.first == kAddPage ? added : 1;
+        CCollectionManager manager;
+        manager.SelectCategory(0);
+        auto addPage = [&](CCollectionManager& bar, const char* address, const char* title) {
+            ui.Dialog(c.kind == kHome ? kAddToHomepage : kAddToIndex).Press(IDOK);
+            return bar.AddSite(c.kind, address, title);
+        };
+        auto edit = [&](CCollectionManager& bar, int i, const char* name) {
+            ui.Dialog("Edit").SetText(IDC_SITE_NAME, name).Press(IDOK);
+            return bar.EditItem(c.kind, i);
+        };
+
+        BlockWriting(file);
+        const std::string before = Bytes(file);
+        const int first = c.first == kAddPage ? addPage(manager, "http://www.page.example/a.html", "The Page")
+                                              : edit(manager, 1, "Edited");
+        EXPECT_EQ(-1, first);
+        EXPECT_EQ(std::vector<std::string>{ kBoxCannotSave }, BoxTexts());
+        EXPECT_EQ(before, Bytes(file));
+        ui.ClearBoxes();
+        if (!c.stillHeld)
+            RemoveDirectoryA(install.File(std::string(file) + ".tmp").c_str());
+
+        CCollectionManager other;
+        other.SelectCategory(0);
+        if (c.other == kRenamesSecond)
+            EXPECT_EQ(1, edit(other, 1, "From B"));
+        else if (c.other == kAddsASite)
+            EXPECT_EQ(1, addPage(other, "http://www.other.example/", "Other"));
+        ui.ClearBoxes();
+
+        int result = 0;
+        switch (c.next) {
+        case kEditThat:
+            result = edit(manager, changed, "Renamed");
+            break;
+        case kRemoveThat:
+            ui.AnswerBoxes({ IDYES });
+            result = manager.DeleteItem(c.kind, changed);
+            break;
+        case kEditFirst:
+            result = edit(manager, 0, "Renamed");
+            break;
+        case kRefresh:
+            manager.ReloadIndexAndHomepage();
+            break;
+        case kAddAnother:
+            result = addPage(manager, "http://www.page.example/b.html", "Another Page");
+            break;
+        }
+        EXPECT_EQ(c.result, result);
+        const std::vector<std::string> boxes = BoxTexts();
+        EXPECT_EQ(c.boxes.size(), boxes.size());
+        for (size_t b = 0; b < boxes.size() && b < c.boxes.size(); ++b)
+            EXPECT_EQ(0u, boxes[b].find(c.boxes[b])) << boxes[b];
+        EXPECT_EQ(c.file, TitlesOf(install.ReadCollection(file)));
+        const std::vector<std::string> view = c.stillHeld ? c.view : c.file;
+        EXPECT_EQ(view, TitlesOf(HeldSites(manager.GetCollection(c.kind))));
+        if (!c.stillHeld)
+            ExpectViewIsFile(manager, c.kind);
+        ui.ClearBoxes();
+        RemoveDirectoryA(install.File(std::string(file) + ".tmp").c_str());
+
+        // What the view shows is what the next edit writes.
+        EXPECT_EQ(1, edit(manager, 0, "Last"));
+        EXPECT_EQ(std::vector<std::string>(), BoxTexts());
+        std::vector<std::string> last = view;
+        last[0] = "Last";
+        EXPECT_EQ(last, TitlesOf(install.ReadCollection(file)));
+        ExpectViewIsFile(manager, c.kind);
+        ui.ClearBoxes();
+    }
+}
