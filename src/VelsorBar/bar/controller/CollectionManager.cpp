@@ -360,14 +360,13 @@ CCollectionManager::ItemChoice CCollectionManager::ChooseItemOf(int kind, int i)
     choice.index = i;
     GetKindItemText(kind, kLinkField, i, choice.link);
     GetKindItemText(kind, kTitleField, i, choice.title);
-    choice.view = ChooseViewOf(kind);
     return choice;
 }
 
 int CCollectionManager::FindChosenItem(const ItemChoice& choice)
 {
     CParseCollection* collection = GetCollection(choice.kind);
-    if (collection == NULL || choice.index < 0 || choice.index >= collection->GetCount() || !IsViewHeld(choice.view))
+    if (collection == NULL || choice.index < 0 || choice.index >= collection->GetCount())
         return -1;
     CString link, title;
     GetKindItemText(choice.kind, kLinkField, choice.index, link);

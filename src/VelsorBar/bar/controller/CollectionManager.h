@@ -130,14 +130,12 @@ public:
         int index = -1;
         CString link;
         CString title;
-        ViewChoice view;
     };
     // Item i of the current collection; a choice of nothing (index -1) for
     // a negative i.
     ItemChoice ChooseItem(int i);
-    // Where the chosen item is now: its position, when the view it was
-    // chosen in is still held (IsViewHeld) and holds it there; -1 when it is
-    // gone (or nothing was chosen).
+    // Where the chosen item is now: its position, when its collection still
+    // holds it there; -1 when it is gone (or nothing was chosen).
     int FindChosenItem(const ItemChoice& choice);
     // The new flag of the current collection; 1 without one.
     int IsNew();
@@ -290,8 +288,9 @@ private:
     ViewChoice ChooseViewOf(int kind);
     ItemChoice ChooseItemOf(int kind, int i);
     // Item i of the kind as the command chose it, found again after its
-    // dialog or box: the item, or NULL when the view it was chosen in is
-    // gone, which the user is told (nothing was done).
+    // dialog or box: the item, or NULL when its collection no longer holds
+    // it there (let go, or read again without it), which the user is told
+    // (nothing was done).
     CObjectURL* ItemChosenBefore(const ItemChoice& choice);
     void LoadEngines();
     static void ItemText(CParseCollection* collection, int field, int i, CString& text);
