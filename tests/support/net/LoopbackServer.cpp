@@ -157,6 +157,13 @@ ScriptedReply& ScriptedReply::HeadersInPieces(size_t size, DWORD delayMs)
     return *this;
 }
 
+ScriptedReply& ScriptedReply::TricklingHeadersFor(DWORD ms)
+{
+    const DWORD kByteEveryMs = 300;
+    headers.push_back("X-Padding: " + std::string(ms / kByteEveryMs, 'p'));
+    return HeadersInPieces(1, kByteEveryMs);
+}
+
 ScriptedReply& ScriptedReply::HeldBy(HANDLE answerGate)
 {
     gate = answerGate;

@@ -60,6 +60,10 @@ struct ScriptedReply {
     // delayMs before each after the first (a server that trickles its
     // headers).
     ScriptedReply& HeadersInPieces(size_t size, DWORD delayMs);
+    // The status line and headers a byte every 300 ms, padded to last about
+    // ms in all: a server that keeps a request busy however short the
+    // client's waits for each byte are.
+    ScriptedReply& TricklingHeadersFor(DWORD ms);
     ScriptedReply& HeldBy(HANDLE answerGate);
     // Sends the headers, then not a byte of the body for ms, then closes.
     ScriptedReply& SilentAfterHeaders(DWORD ms);

@@ -15,8 +15,11 @@ namespace {
 
 const char kUserAgent[] = "VelsorClient";
 const char kHttpVersion[] = "HTTP/1.0";
-const DWORD kRequestFlags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT;
-const DWORD_PTR kRequestContext = 1;
+// No reply goes to the browser's cache: nobody reads it from there, and its
+// entry is written as the body ends, inside the read, at a cost that a
+// reply of thousands of header lines makes last for many seconds.
+const DWORD kRequestFlags =
+    INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_CACHE_WRITE;
 // Raw response headers longer than this are not looked at; the body is read.
 const DWORD kHeaderBufferSize = 1024;
 const DWORD kHttpOk = 200;
@@ -32,25 +35,36 @@ void SetProgress(HWND progress, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-CHttpConnection::CHttpConnection() : m_idleMs(0), m_nServerPort(80)
+CHttpConnection::CHttpConnection() : m_pCompletion(NULL), m_idleMs(0), m_nServerPort(80)
 {
 }
 
 CHttpConnection::~CHttpConnection()
 {
-    // Request first: a handle closes before the one it was opened on.
+    // Request first: a handle closes before the one it was opened on. A call
+    // still running ends on its own, and its handle's closing is reported
+    // to the completion, not to this object.
     m_hRequest.Reset();
     m_hConnection.Reset();
+    if (m_hInternet)
+        RequestCompletion::Forget(m_hInternet.Get());
     m_hInternet.Reset();
+    if (m_pCompletion)
+        m_pCompletion->Release();
 }
 
 int CHttpConnection::Open(const char* host, int port)
 {
     m_ServerHost = host;
     m_nServerPort = port;
-    if (TimeIsUp())
+    if (m_pCompletion || TimeIsUp())
         return 0;
-    m_hInternet.Attach(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, 0));
+    m_pCompletion = RequestCompletion::Start(m_ServerHost.Text(), port);
+    if (!m_pCompletion)
+        return 0;
+    m_hInternet.Attach(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, INTERNET_FLAG_ASYNC));
+    if (m_hInternet && !m_pCompletion->Reports(m_hInternet.Get()))
+        m_hInternet.Reset();
     if (!m_hInternet)
         return 0;
     ApplyWaitLimits(m_hInternet.Get());
@@ -63,9 +77,10 @@ int CHttpConnection::Connect()
         return 0;
     m_hConnection.Attach(InternetConnectA(m_hInternet.Get(), m_ServerHost.Text(),
                                           static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL, INTERNET_SERVICE_HTTP,
-                                          0, 0));
+                                          0, m_pCompletion->Context()));
     if (!m_hConnection)
         return 0;
+    m_pCompletion->Watch();
     ApplyWaitLimits(m_hConnection.Get());
     return 1;
 }
@@ -74,9 +89,12 @@ int CHttpConnection::OpenRequest(const char* verb, const char* path)
 {
     if (!m_hConnection || TimeIsUp())
         return 0;
-    m_hRequest.Attach(
-        HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags, kRequestContext));
-    return m_hRequest ? 1 : 0;
+    m_hRequest.Attach(HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags,
+                                       m_pCompletion->Context()));
+    if (!m_hRequest)
+        return 0;
+    m_pCompletion->Watch();
+    return 1;
 }
 
 int CHttpConnection::Send()
@@ -84,7 +102,9 @@ int CHttpConnection::Send()
     if (!HasRequest() || TimeIsUp())
         return 0;
     ApplyWaitLimits(m_hRequest.Get());
-    return HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0) ? 1 : 0;
+    const DWORD ms = WaitLimit();
+    m_pCompletion->Arm();
+    return m_pCompletion->Completed(HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0), ms) ? 1 : 0;
 }
 
 int CHttpConnection::ReadReply(char** reply)
@@ -94,7 +114,7 @@ int CHttpConnection::ReadReply(char** reply)
     *reply = NULL;
     char headers[kHeaderBufferSize];
     DWORD size = sizeof headers;
-    if (HttpQueryInfoA(m_hRequest.Get(), HTTP_QUERY_RAW_HEADERS_CRLF, headers, &size, NULL)) {
+    if (HasHeader("Velsor_id") && HttpQueryInfoA(m_hRequest.Get(), HTTP_QUERY_RAW_HEADERS_CRLF, headers, &size, NULL)) {
         char* id = FindReplyField(headers, "Velsor_id");
         if (id) {
             delete[] id;
@@ -129,8 +149,7 @@ int CHttpConnection::DownloadToFile(const char* path, HWND progress)
 {
     if (!path || !CanRead())
         return -1;
-    CString partPath;
-    partPath.Format("%s.part", path);
+    const CString partPath = PartPath(path);
     if (!ReceiveToPart(partPath.Text(), progress) || TimeIsUp() ||
         !MoveFileExA(partPath.Text(), path, MOVEFILE_REPLACE_EXISTING)) {
         // Also what a download cut off before left under this name.
@@ -155,17 +174,30 @@ bool CHttpConnection::ReceiveToPart(const char* partPath, HWND progress) const
     return fclose(part.Detach()) == 0 && received;
 }
 
+CString CHttpConnection::PartPath(const char* path)
+{
+    CString partPath;
+    partPath.Format("%s.part", path);
+    return partPath;
+}
+
 void CHttpConnection::SetLimits(DWORD idleMs, const Deadline& deadline)
 {
     m_idleMs = idleMs;
     m_deadline = deadline;
 }
 
-void CHttpConnection::ApplyWaitLimits(HINTERNET handle) const
+DWORD CHttpConnection::WaitLimit() const
 {
     DWORD ms = m_deadline.Remaining();
     if (m_idleMs && m_idleMs < ms)
         ms = m_idleMs;
+    return ms;
+}
+
+void CHttpConnection::ApplyWaitLimits(HINTERNET handle) const
+{
+    DWORD ms = WaitLimit();
     if (ms == INFINITE)
         return;
     // 0 would mean no limit at all.
@@ -187,11 +219,21 @@ bool CHttpConnection::HasRequest() const
     return m_hConnection && m_hRequest;
 }
 
-// A send that nothing could end (headers coming a byte at a time) may
-// return long after the deadline: its answer is then too late to read.
 bool CHttpConnection::CanRead() const
 {
     return HasRequest() && !TimeIsUp();
+}
+
+// Asked by its name, a header is found at little cost; the raw headers are
+// built anew at each query, which a server sending thousands of header
+// lines makes last for many seconds, in a call nothing ends.
+bool CHttpConnection::HasHeader(const char* name) const
+{
+    char value[kHeaderBufferSize];
+    lstrcpynA(value, name, sizeof value);
+    DWORD size = sizeof value;
+    return HttpQueryInfoA(m_hRequest.Get(), HTTP_QUERY_CUSTOM, value, &size, NULL) ||
+           GetLastError() == ERROR_INSUFFICIENT_BUFFER;
 }
 
 bool CHttpConnection::QueryNumber(DWORD query, DWORD* value) const
@@ -200,23 +242,49 @@ bool CHttpConnection::QueryNumber(DWORD query, DWORD* value) const
     return HttpQueryInfoA(m_hRequest.Get(), query | HTTP_QUERY_FLAG_NUMBER, value, &size, NULL) != FALSE;
 }
 
+bool CHttpConnection::QueryAvailable(DWORD* available) const
+{
+    // A query that has to wait is asked again once its completion came,
+    // which tells only that something arrived (or the end).
+    for (;;) {
+        if (TimeIsUp())
+            return false;
+        ApplyWaitLimits(m_hRequest.Get());
+        const DWORD ms = WaitLimit();
+        m_pCompletion->Arm();
+        if (InternetQueryDataAvailable(m_hRequest.Get(), m_pCompletion->Available(), 0, 0)) {
+            *available = *m_pCompletion->Available();
+            return true;
+        }
+        if (!m_pCompletion->Completed(FALSE, ms))
+            return false;
+    }
+}
+
 bool CHttpConnection::ReadExactly(char* buffer, DWORD length) const
 {
     // Each read asks only for what has arrived, so it returns as soon as
     // something came (or after the idle limit): a read of more would wait
     // for all of it, however slowly it trickles. Nothing available is the
-    // end of the body, also when the server closed early.
+    // end of the body, also when the server closed early. The bytes come
+    // through the completion's buffer, which outlives a read left running.
     for (DWORD got = 0; got < length;) {
         DWORD available = 0;
-        if (TimeIsUp())
+        if (!QueryAvailable(&available) || available == 0)
             return false;
-        ApplyWaitLimits(m_hRequest.Get());
-        if (!InternetQueryDataAvailable(m_hRequest.Get(), &available, 0, 0) || available == 0)
+        DWORD want = available < length - got ? available : length - got;
+        if (want > RequestCompletion::ReadSize)
+            want = RequestCompletion::ReadSize;
+        const DWORD ms = WaitLimit();
+        *m_pCompletion->Read() = 0;
+        m_pCompletion->Arm();
+        if (!m_pCompletion->Completed(
+                InternetReadFile(m_hRequest.Get(), m_pCompletion->Buffer(), want, m_pCompletion->Read()), ms))
             return false;
-        const DWORD want = available < length - got ? available : length - got;
-        DWORD read = 0;
-        if (!InternetReadFile(m_hRequest.Get(), buffer + got, want, &read) || read == 0)
+        const DWORD read = *m_pCompletion->Read();
+        if (read == 0 || read > want)
             return false;
+        memcpy(buffer + got, m_pCompletion->Buffer(), read);
         got += read;
     }
     return true;

@@ -11,7 +11,6 @@ struct Slot {
     bool used;
     char host[kHostSize];
     int port;
-    Deadline deadline;
 };
 
 // The table of the process, made and let go with the module; a request may
@@ -24,18 +23,17 @@ public:
     Table& operator=(const Table&) = delete;
 
     // The slot taken, or -1.
-    int Take(const char* host, int port, const Deadline& deadline)
+    int Take(const char* host, int port)
     {
         if (strlen(host) >= kHostSize)
             return -1;
         EnterCriticalSection(&m_lock);
-        const int slot = StalledOn(host, port) ? -1 : FreeSlot();
+        const int slot = CountOn(host, port) >= RequestInFlight::MaxPerServer ? -1 : FreeSlot();
         if (slot >= 0) {
             Slot& taken = m_slots[slot];
             taken.used = true;
             strcpy(taken.host, host);
             taken.port = port;
-            taken.deadline = deadline;
         }
         LeaveCriticalSection(&m_lock);
         return slot;
@@ -49,13 +47,14 @@ public:
     }
 
 private:
-    bool StalledOn(const char* host, int port) const
+    int CountOn(const char* host, int port) const
     {
+        int count = 0;
         for (const Slot& slot : m_slots) {
-            if (slot.used && slot.port == port && _stricmp(slot.host, host) == 0 && slot.deadline.Passed())
-                return true;
+            if (slot.used && slot.port == port && _stricmp(slot.host, host) == 0)
+                ++count;
         }
-        return false;
+        return count;
     }
 
     int FreeSlot() const
@@ -75,8 +74,7 @@ Table g_requests;
 
 }  // namespace
 
-RequestInFlight::RequestInFlight(const char* host, int port, const Deadline& deadline)
-    : m_slot(g_requests.Take(host ? host : "", port, deadline))
+RequestInFlight::RequestInFlight(const char* host, int port) : m_slot(g_requests.Take(host ? host : "", port))
 {
 }
 

@@ -1,23 +1,20 @@
-// RequestInFlight: a request to the service, counted while it runs, with
-// its server and its deadline. Some WinINet calls cannot be ended from
-// outside (a server that sends its headers a byte at a time keeps the send
-// busy for as long as it likes), so a request may run on past its deadline,
-// its job reported failed and its thread left to it. Such requests are
-// bounded: while one to a server runs past its deadline, every new request
-// to that server fails at once, and only so many requests run at a time in
-// the process.
+// RequestInFlight: a request to the service, counted from its start until
+// WinINet has let go of it. A request ends at its deadline, but what
+// WinINet still does for it may go on (its own worker keeps a socket for as
+// long as a trickling server keeps it busy), so the requests in flight are
+// bounded: only a few to one server at a time, whatever their deadlines,
+// so that one server cannot take the requests of others; and only so many
+// in the process.
 #pragma once
 
 #include <windows.h>
 
-#include "threads/Deadline.h"
-
 class RequestInFlight {
 public:
-    enum { MaxRequests = 16 };
+    enum { MaxRequests = 16, MaxPerServer = 4 };
 
     // Counts the request, when it is admitted.
-    RequestInFlight(const char* host, int port, const Deadline& deadline);
+    RequestInFlight(const char* host, int port);
     ~RequestInFlight();
     RequestInFlight(const RequestInFlight&) = delete;
     RequestInFlight& operator=(const RequestInFlight&) = delete;

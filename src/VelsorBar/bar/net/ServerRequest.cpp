@@ -3,7 +3,6 @@
 #include "Settings.h"
 #include "net/HttpConnection.h"
 #include "net/ReplyFields.h"
-#include "net/RequestInFlight.h"
 
 namespace {
 
@@ -47,11 +46,9 @@ int CServerRequest::CheckClient(const char* clientId, const char* version, int c
         query.Format("/srv/c?i=%s&t=%d&v=%s&s=%d", OrEmpty(clientId), counter, version, m_nFirstRun);
     else
         query.Format("/srv/c?i=%s&t=%d&s=%d", OrEmpty(clientId), counter, m_nFirstRun);
-    const Deadline deadline = CallDeadline(m_limits.checkMs);
-    RequestInFlight inFlight(m_ServerHost.Text(), m_nServerPort, deadline);
     CHttpConnection connection;
-    if (!inFlight.Admitted() ||
-        !OpenGet(connection, m_ServerHost.Text(), m_nServerPort, query, m_limits.checkIdleMs, deadline) ||
+    if (!OpenGet(connection, m_ServerHost.Text(), m_nServerPort, query, m_limits.checkIdleMs,
+                 CallDeadline(m_limits.checkMs)) ||
         !connection.Send())
         return NoReply;
     // Whatever the HTTP status, a reply that can be read counts: the
@@ -72,13 +69,20 @@ int CServerRequest::DownloadPatch(const char* clientId, const char* path, HWND p
 {
     if (!path)
         return NoReply;
+    const int result = Download(clientId, path, progress);
+    // Also what a download cut off before left, however this one failed.
+    if (result != Ok)
+        DeleteFileA(CHttpConnection::PartPath(path).Text());
+    return result;
+}
+
+int CServerRequest::Download(const char* clientId, const char* path, HWND progress)
+{
     CString query;
     query.Format("/srv/e?i=%s&v=%s&l=%s", OrEmpty(clientId), m_ProgramVersion.Text(), m_PatchLevel.Text());
-    const Deadline deadline = CallDeadline(m_limits.downloadMs);
-    RequestInFlight inFlight(m_ServerHost.Text(), m_nServerPort, deadline);
     CHttpConnection connection;
-    if (!inFlight.Admitted() ||
-        !OpenGet(connection, m_ServerHost.Text(), m_nServerPort, query, m_limits.downloadIdleMs, deadline))
+    if (!OpenGet(connection, m_ServerHost.Text(), m_nServerPort, query, m_limits.downloadIdleMs,
+                 CallDeadline(m_limits.downloadMs)))
         return NoReply;
     if (!connection.Send())
         return NotSent;

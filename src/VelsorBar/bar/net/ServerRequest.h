@@ -19,8 +19,7 @@ public:
     // program version, patch level) from the settings, and the limits of
     // its requests: a job makes its request on the user-interface thread,
     // so that its own thread reads no settings. The requests are made on
-    // the caller's thread, within the limits; a call that nothing could end
-    // may return later, and then fails.
+    // the caller's thread, and each ends within its limits.
     CServerRequest(const char* host, int port);
     virtual ~CServerRequest();
     CServerRequest(const CServerRequest&) = delete;
@@ -32,20 +31,22 @@ public:
 
     // Sends the check request (without "v=" when version is NULL): Ok when
     // the service accepted the client, Refused when it answered otherwise,
-    // NoReply when no reply could be read, also when the server still has
-    // a request running past its deadline. The reply stays in the object.
+    // NoReply when no reply could be read, also when the server already has
+    // its share of the requests in flight. The reply stays in the object.
     int CheckClient(const char* clientId, const char* version, int counter);
     // The same against another server, which this object keeps.
     int CheckClientOn(const char* clientId, const char* version, int counter, const char* host, int port);
     // Sends the patch request and writes the body of its answer to the
     // file (through "<path>.part", see CHttpConnection::DownloadToFile): Ok,
-    // NoReply, or NotSent when sending failed.
+    // NoReply, or NotSent when sending failed. Whatever fails, no
+    // "<path>.part" stays.
     int DownloadPatch(const char* clientId, const char* path, HWND progress);
 
     // The last reply read, or NULL.
     const char* GetReply() const;
 
 private:
+    int Download(const char* clientId, const char* path, HWND progress);
     void ForgetReply();
     Deadline CallDeadline(DWORD limitMs) const;
 

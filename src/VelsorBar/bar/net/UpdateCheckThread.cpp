@@ -98,12 +98,16 @@ CUpdateCheckThread::~CUpdateCheckThread()
 
 int CUpdateCheckThread::Run()
 {
-    // One deadline for both servers.
-    m_Request.SetDeadline(JobDeadline());
+    // Each server has its share of the check: the configured one half of
+    // it, the backup one the rest, so that a configured server that keeps
+    // its request busy to its end still leaves the backup its turn.
+    const Deadline whole = JobDeadline().IsSet() ? JobDeadline() : Deadline::In(CurrentRequestLimits().checkMs);
+    m_Request.SetDeadline(Deadline::In(whole.Remaining() / 2));
     int status = m_Request.CheckClient(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount);
     if (status < 0) {
         m_ServerHost = m_BackupServerHost;
         m_nServerPort = m_nBackupServerPort;
+        m_Request.SetDeadline(whole);
         status = m_Request.CheckClientOn(m_ClientId.Text(), m_ProgramVersion.Text(), m_nCheckCount, m_ServerHost.Text(),
                                          m_nServerPort);
     }

@@ -3,7 +3,7 @@
 // it keeps what the reply names (image server, redirect server, newest
 // version and patch) for the view controller to read once the completion
 // command (255 automatic, 277 manual) has arrived. The whole check has the
-// check limit of RequestLimits.h.
+// check limit of RequestLimits.h, half of it for the configured server.
 #pragma once
 
 #include <windows.h>

@@ -16,6 +16,7 @@
 #include "net/MutexInOtherProcess.h"
 #include "net/PatchDownloadThread.h"
 #include "net/PeImageBytes.h"
+#include "net/RequestInFlight.h"
 #include "net/UpdateCheckThread.h"
 #include "net/ShortRequestLimits.h"
 #include "net/UpdatesMutexTurn.h"
@@ -398,10 +399,10 @@ TEST_F(UpdatesTest, ControllerClosedWhileItsCheckWaits)
 
 // A server that trickles its headers keeps a request busy past its limit
 // (each byte restarts the wait for the next). The check is answered in time
-// all the same, and the request it leaves to its thread is the only one:
-// while it runs, later checks of that server fail at once, however often
-// the user asks. It ends once the server lets go.
-TEST_F(UpdatesTest, ServerTricklingItsHeadersKeepsOneRequestBehind)
+// all the same, and the requests it leaves behind are a few: once that
+// server has its share in flight, later checks of it fail at once, however
+// often the user asks. They end once the server lets go.
+TEST_F(UpdatesTest, ServerTricklingItsHeadersKeepsAFewRequestsBehind)
 {
     const DWORD kTotalMs = 1500;
     const DWORD kMarginMs = 1500;
@@ -424,11 +425,73 @@ TEST_F(UpdatesTest, ServerTricklingItsHeadersKeepsOneRequestBehind)
             EXPECT_LT(GetTickCount() - start, kTotalMs + kMarginMs);
             EXPECT_EQ("Could not login to server.", Shown(catcher));
         }
-        EXPECT_EQ(1u, trickling.Requests().size());
-        EXPECT_EQ(1u, trickling.OpenConnections());
-        EXPECT_EQ(baseline + 1, ServerObjectCount.Value());
+        EXPECT_EQ(static_cast<size_t>(RequestInFlight::MaxPerServer), trickling.Requests().size());
+        EXPECT_EQ(static_cast<size_t>(RequestInFlight::MaxPerServer), trickling.OpenConnections());
+        EXPECT_EQ(baseline + RequestInFlight::MaxPerServer, ServerObjectCount.Value());
     }
     EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+}
+
+// Each server has its share of a check: the configured server's request
+// ends by half of the check's limit whatever that server does (trickles its
+// headers, holds its answer back, refuses the connection), and the backup
+// server is asked within the rest. When the backup answers, the check
+// succeeds; either way it is done within its limit.
+TEST_F(UpdatesTest, EachServerHasItsShareOfTheCheck)
+{
+    // No wait of its own ends the configured server's request before its
+    // share does.
+    const DWORD kTotalMs = 2400;
+    ShortRequestLimits limits(kTotalMs, kTotalMs);
+    enum Configured { kTrickling, kSilent, kRefusing };
+    const char* const kNoLogin = "Could not login to server.";
+    const struct {
+        const char* name;
+        Configured configured;
+        bool backupUp;
+        int result;
+        const char* shown;
+    } cases[] = {
+        { "trickling, backup up", kTrickling, true, 1, "" },
+        { "trickling, backup down", kTrickling, false, 0, kNoLogin },
+        { "silent, backup up", kSilent, true, 1, "" },
+        { "silent, backup down", kSilent, false, 0, kNoLogin },
+        { "refusing, backup up", kRefusing, true, 1, "" },
+        { "refusing, backup down", kRefusing, false, 0, kNoLogin },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange("LastVersion", "2.08");
+        LoopbackServer configured;
+        LoopbackServer backup;
+        KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
+        if (c.configured == kTrickling)
+            configured.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n").TricklingHeadersFor(60000));
+        else
+            configured.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n").HeldBy(gate.Get()));
+        // Down: the backup takes the request and closes without a word.
+        backup.Script(c.backupUp ? ScriptedReply::Body("Velsor_id: 0\nVvid: 2.09@1002\n") : ScriptedReply::Silence());
+        settings->m_ServerHost = "127.0.0.1";
+        settings->m_nServerPort = c.configured == kRefusing ? LoopbackServer::RefusedPort() : configured.Port();
+        settings->m_BackupServerHost = backup.Host();
+        settings->m_nBackupServerPort = backup.Port();
+        settings->m_nCurServerPort = 1;
+        catcher.Clear();
+
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(c.result, Check(manager, false));
+        const DWORD spent = GetTickCount() - start;
+        printf("[ share    ] %s: %lu ms of %lu\n", c.name, static_cast<unsigned long>(spent),
+               static_cast<unsigned long>(kTotalMs));
+        EXPECT_LT(spent, kTotalMs);
+        EXPECT_EQ(c.shown, Shown(catcher));
+        EXPECT_EQ(c.configured == kRefusing ? 0u : 1u, configured.Requests().size());
+        EXPECT_EQ(1u, backup.Requests().size());
+        EXPECT_EQ(c.backupUp ? backup.Port() : 1, settings->m_nCurServerPort);
+        EXPECT_EQ(c.backupUp ? "2.09" : "2.08", Product("LastVersion"));
+    }
 }
 
 // The patch cycle in an installation folder with a blank in its path, with
@@ -813,7 +876,8 @@ bool UpdatesMutexExists()
     return static_cast<bool>(mutex);
 }
 
-// Header lines enough to keep a reply parser busy for minutes.
+// Header lines enough to keep a client that builds the raw headers of the
+// reply busy for many seconds.
 std::vector<std::string> ManyHeaderLines(int count)
 {
     std::vector<std::string> lines;
@@ -830,9 +894,9 @@ ScriptedReply WithHeaders(ScriptedReply reply, const std::vector<std::string>& l
 
 }  // namespace
 
-// Replies of a server that hangs, trickles, floods or sends what is no
-// program: each request ends within its limit, nothing runs, no file stays,
-// and the product key reads as after a failed check or download.
+// Replies of a server that hangs, trickles or sends what is no program: each
+// request ends within its limit, nothing runs, no file stays, and the product
+// key reads as after a failed check or download.
 TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
 {
     const DWORD kIdleMs = 1500;
@@ -840,7 +904,6 @@ TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
     const DWORD kMarginMs = 2000;
     ShortRequestLimits limits(kIdleMs, kTotalMs);
     const std::string checkReply = "Velsor_id: 0\nVvid: 2.09@1002\n";
-    const std::vector<std::string> flood = ManyHeaderLines(20000);
     const char* const kNoLogin = "Could not login to server.";
     const char* const kProgress = "[Updating Search Engines]";
     const int kCheck = 0;  // the row is the check's reply
@@ -852,12 +915,10 @@ TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
     } cases[] = {
         { "check: headers, then silence", kCheck, ScriptedReply::Body(checkReply).SilentAfterHeaders(8000), kNoLogin },
         { "check: a byte a second", kCheck, ScriptedReply::Body(checkReply).InPieces(1, 1000), kNoLogin },
-        { "check: 20,000 header lines", kCheck, WithHeaders(ScriptedReply::Body(checkReply), flood), kNoLogin },
         { "check: a version of 5,000 characters", kCheck,
           ScriptedReply::Body("Velsor_id: 0\nVvid: " + std::string(5000, '9') + "@1002\n"), "" },
         { "patch: headers, then silence", -1, ScriptedReply::Body(updaterBytes).SilentAfterHeaders(8000), kProgress },
         { "patch: a byte a second", -1, ScriptedReply::Body(std::string(10, 'x')).InPieces(1, 1000), kProgress },
-        { "patch: 20,000 header lines", -1, WithHeaders(ScriptedReply::Body(updaterBytes), flood), kProgress },
         { "patch: a shell script", 1, ScriptedReply::Body("#!/bin/sh\nexit 0\n"), kProgress },
         { "patch: random bytes", 1, ScriptedReply::Body(BinaryBody(6000)), kProgress },
         { "patch: a DLL", 1,
@@ -921,6 +982,74 @@ TEST_F(PatchCycleTest, HostileRepliesEndInTimeAndRunNothing)
     EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
     EXPECT_TRUE(Runs().empty());
     EXPECT_EQ(installed, FolderEntries(folder));
+}
+
+// Replies of 20,000 header lines are read like any other, within their
+// limits: the check's fields come from its body, the patch is downloaded
+// and run, and no thread stays busy with them afterwards.
+TEST_F(PatchCycleTest, FloodOfHeaderLinesIsAnsweredInTime)
+{
+    const DWORD kTotalMs = 2500;
+    ShortRequestLimits limits(1500, kTotalMs);
+    const std::vector<std::string> flood = ManyHeaderLines(20000);
+    Arrange("Auto", "Yes");
+    LoadSettings();
+    PointAt(server);
+    ScopedEnvironment environment(UpdaterEnvironment(0));
+    const LONG baseline = ServerObjectCount.Value();
+    CCollectionManager manager;
+    manager.SetOwnerWindow(owner.Window());
+    server.Script(WithHeaders(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"), flood));
+    server.Script(WithHeaders(ScriptedReply::Body(updaterBytes), flood));
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(2, Check(manager, false));
+    EXPECT_LT(GetTickCount() - start, kTotalMs);
+    EXPECT_EQ(1, manager.StartPatchDownload(0));
+    // Its own completion, not the one of its deadline.
+    EXPECT_EQ(1, Downloaded(manager));
+    EXPECT_EQ(1u, Runs().size());
+    EXPECT_EQ("1002", Product("Patch"));
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+}
+
+// A bar closed while its patch comes from a server that trickles its
+// headers: the download left to its thread ends by its own limit, leaves no
+// partial file and lets the updates mutex go. The next bar's manual check
+// then offers the patch, where it would be told that an update runs.
+TEST_F(PatchCycleTest, DownloadLeftBehindEndsByItsLimit)
+{
+    const DWORD kTotalMs = 2000;
+    const DWORD kMarginMs = 1500;
+    ShortRequestLimits limits(1000, kTotalMs);
+    Arrange("Auto", "Yes");
+    LoadSettings();
+    PointAt(server);
+    const std::vector<std::string> installed = FolderEntries(folder);
+    DWORD started = 0;
+    {
+        CCollectionManager manager;
+        manager.SetOwnerWindow(owner.Window());
+        server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+        server.Script(ScriptedReply::Body(updaterBytes).TricklingHeadersFor(60000));
+        ASSERT_EQ(2, Check(manager, false));
+        started = GetTickCount();
+        EXPECT_EQ(1, manager.StartPatchDownload(0));
+        ASSERT_TRUE(server.WaitForRequests(2, kPatienceMs));
+    }
+    EXPECT_TRUE(UpdatesMutexExists());
+    EXPECT_TRUE(PumpUntil(kTotalMs + kMarginMs, [] { return !UpdatesMutexExists(); }));
+    EXPECT_LT(GetTickCount() - started, kTotalMs + kMarginMs);
+    EXPECT_EQ(installed, FolderEntries(folder));
+
+    server.Script(ScriptedReply::Body("Velsor_id: 0\nVvid: 2.08@1002\n"));
+    catcher.Clear();
+    catcher.SetDialogHandler([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+    CCollectionManager next;
+    next.SetOwnerWindow(owner.Window());
+    EXPECT_EQ(0, Check(next, true));
+    EXPECT_EQ("[Velsor Engines update]", Shown(catcher));
+    EXPECT_EQ("1002", Product("LastPatch"));
+    EXPECT_EQ(3u, server.Requests().size());
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "net/HttpConnection.h"
 #include "net/LoopbackServer.h"
 #include "net/PatchDownloadThread.h"
+#include "net/RequestInFlight.h"
 #include "net/ServerRequest.h"
 #include "net/ShortRequestLimits.h"
 #include "net/UpdateCheckThread.h"
@@ -54,6 +55,10 @@ public:
 
     HWND Window() const { return m_parent; }
     std::vector<Call> calls;
+    // The position at which the recorder holds the download (it runs on
+    // the recorder's thread) for stallMs; -1, none.
+    int stallAt = -1;
+    DWORD stallMs = 0;
 
 private:
     static ATOM Register()
@@ -68,6 +73,8 @@ private:
         auto* self = reinterpret_cast<ProgressRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (self && message >= WM_USER)
             self->calls.push_back({ message, wParam, lParam });
+        if (self && message == PBM_SETPOS && static_cast<int>(wParam) == self->stallAt)
+            Sleep(self->stallMs);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 
@@ -143,10 +150,45 @@ protected:
         return request.DownloadPatch(kClient, target.c_str(), progress);
     }
 
+    // Starts a download of the test's target in a child process (this
+    // program running DownloadsCutOffByTheirProcessLeaveOnePartialFile) and
+    // ends the child once some of the patch is written: its partial file
+    // stays. Each cut download writes bytes of its own, so that the wait
+    // sees this one's, not what an earlier one left.
+    void CutOffADownload()
+    {
+        char self[MAX_PATH] = "";
+        ASSERT_NE(0u, GetModuleFileNameA(nullptr, self, sizeof self));
+        const char fill = static_cast<char>('a' + m_cuts++);
+        // A third of the patch, then nothing for a minute.
+        server.Script(ScriptedReply::Body(std::string(30000, fill)).InPieces(10000, 60000));
+        ChildProcess child;
+        ASSERT_TRUE(child.Start(self,
+                                "--gtest_filter=ServerRequestTest.DownloadsCutOffByTheirProcessLeaveOnePartialFile",
+                                { { kCutTarget, target }, { kCutPort, std::to_string(server.Port()) } }));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const std::string& name : FolderEntries(downloads.Path())) {
+                    std::string bytes;
+                    if (ReadFileBytes(downloads.File(name), &bytes) && !bytes.empty() && bytes[0] == fill)
+                        return true;
+                }
+                return false;
+            },
+            kChildPatience));
+        // The child goes with its object, as a browser's process ends.
+    }
+
+    static constexpr const char* kCutTarget = "VELSOR_CUT_DOWNLOAD_TARGET";
+    static constexpr const char* kCutPort = "VELSOR_CUT_DOWNLOAD_PORT";
+
     LoopbackServer server;
     TempDir downloads;
     std::string target = downloads.File("vlxupd.exe");
     std::string reply;
+
+private:
+    int m_cuts = 0;
 };
 
 TEST_F(ServerRequestTest, CheckRequestLines)
@@ -399,44 +441,80 @@ TEST_F(ServerRequestTest, UnwritableTargetIsAFailure)
 // the rest.
 TEST_F(ServerRequestTest, DownloadsCutOffByTheirProcessLeaveOnePartialFile)
 {
-    const char kTarget[] = "VELSOR_CUT_DOWNLOAD_TARGET";
-    const char kPort[] = "VELSOR_CUT_DOWNLOAD_PORT";
     char childTarget[MAX_PATH] = "";
     char childPort[16] = "";
-    if (GetEnvironmentVariableA(kTarget, childTarget, sizeof childTarget) &&
-        GetEnvironmentVariableA(kPort, childPort, sizeof childPort)) {
+    if (GetEnvironmentVariableA(kCutTarget, childTarget, sizeof childTarget) &&
+        GetEnvironmentVariableA(kCutPort, childPort, sizeof childPort)) {
         // The child: downloads until its parent ends it.
         CServerRequest request("127.0.0.1", atoi(childPort));
         request.DownloadPatch(kClient, childTarget, NULL);
         return;
     }
-    char self[MAX_PATH] = "";
-    ASSERT_NE(0u, GetModuleFileNameA(nullptr, self, sizeof self));
-    // A third of the patch, then nothing for a minute.
-    server.Script(ScriptedReply::Body(BinaryBody(30000)).InPieces(10000, 60000));
     for (int cut = 1; cut <= 2; ++cut) {
         SCOPED_TRACE("download cut off " + std::to_string(cut));
-        ChildProcess child;
-        ASSERT_TRUE(child.Start(self,
-                                "--gtest_filter=ServerRequestTest.DownloadsCutOffByTheirProcessLeaveOnePartialFile",
-                                { { kTarget, target }, { kPort, std::to_string(server.Port()) } }));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                for (const std::string& name : FolderEntries(downloads.Path())) {
-                    std::string bytes;
-                    if (ReadFileBytes(downloads.File(name), &bytes) && !bytes.empty())
-                        return true;
-                }
-                return false;
-            },
-            kChildPatience));
-        // The child goes with its object, as a browser's process ends.
+        CutOffADownload();
     }
     EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe.part" }, FolderEntries(downloads.Path()));
 
     server.Script(ScriptedReply::Body(BinaryBody(9000)));
     EXPECT_EQ(1, Download());
     EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe" }, FolderEntries(downloads.Path()));
+}
+
+// A download that fails before any answer, its server refusing or out of
+// reach, still removes what a download cut off before left at its path.
+TEST_F(ServerRequestTest, DownloadThatReachesNoServerRemovesThePartialFile)
+{
+    const struct {
+        const char* name;
+        std::string host;
+        int port;
+        int result;
+    } cases[] = {
+        { "connection refused", "127.0.0.1", LoopbackServer::RefusedPort(), -5 },
+        // No request is made for a host name no server can have.
+        { "no request made", std::string(300, 'h') + ".test", 80, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutOffADownload();
+        ASSERT_EQ(std::vector<std::string>{ "vlxupd.exe.part" }, FolderEntries(downloads.Path()));
+        CServerRequest request(c.host.c_str(), c.port);
+        EXPECT_EQ(c.result, request.DownloadPatch(kClient, target.c_str(), NULL));
+        EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+    }
+}
+
+// A download is moved into place only when its deadline has not passed
+// once the whole file is written: one whose last step ends past it fails
+// and leaves nothing.
+TEST_F(ServerRequestTest, DownloadWrittenPastItsDeadlineIsNotMovedIntoPlace)
+{
+    const DWORD kLimitMs = 1000;
+    const struct {
+        const char* name;
+        DWORD stallMs;  // after the last step
+        int result;
+        std::vector<std::string> entries;
+    } cases[] = {
+        { "written in time", 0, 1, { "vlxupd.exe" } },
+        { "deadline passed after the last step", kLimitMs + 300, -1, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(target.c_str());
+        LoopbackServer own;
+        // Two steps: the last position is 1.
+        own.Script(ScriptedReply::Body(BinaryBody(CHttpConnection::DownloadStep + 1000)));
+        ProgressRecorder progress;
+        progress.stallAt = 1;
+        progress.stallMs = c.stallMs;
+        CServerRequest request(own.Host(), own.Port());
+        request.SetDeadline(Deadline::In(kLimitMs));
+        EXPECT_EQ(c.result, request.DownloadPatch(kClient, target.c_str(), progress.Window()));
+        EXPECT_EQ("range 0-2;pos 0;pos 0;pos 1;", Trace(progress));
+        EXPECT_EQ(c.entries, FolderEntries(downloads.Path()));
+    }
 }
 
 // Servers that keep a request busy, a check and a download each, all at
@@ -525,6 +603,85 @@ TEST_F(ServerRequestTest, RequestsPastTheirLimitFailInTime)
     EXPECT_LT(GetTickCount() - stopping, 1000u);
     EXPECT_TRUE(PumpUntil(kPatience, [&] { return ServerObjectCount.Value() == baseline; }));
     EXPECT_TRUE(FolderEntries(downloads.Path()).empty());
+}
+
+// However many checks ask a server that trickles its headers, it holds only
+// a few of the process's requests: another server's check and patch are
+// made as usual meanwhile.
+TEST_F(ServerRequestTest, ChecksOfATricklingServerLeaveOtherServersTheirRequests)
+{
+    ShortRequestLimits limits(1000, 2000);
+    const LONG baseline = ServerObjectCount.Value();
+    std::unique_ptr<LoopbackServer> trickling(new LoopbackServer);
+    trickling->Script(ScriptedReply::Body("Velsor_id: 0\n").TricklingHeadersFor(60000));
+    settings->m_ServerHost = trickling->Host();
+    settings->m_nServerPort = trickling->Port();
+    settings->m_BackupServerHost = "127.0.0.1";
+    settings->m_nBackupServerPort = LoopbackServer::RefusedPort();
+    MessageLog completions(WM_COMMAND);
+    std::vector<WorkerJob*> jobs;
+    for (int i = 0; i < RequestInFlight::MaxRequests; ++i) {
+        jobs.push_back(new CUpdateCheckThread(completions.Window(), kClient, i, 255));
+        EXPECT_EQ(1, jobs.back()->Create());
+    }
+    // Each job has either reached the server or been turned away.
+    EXPECT_TRUE(PumpUntil(kPatience,
+                          [&] { return trickling->Requests().size() + completions.Entries().size() >= jobs.size(); }));
+    EXPECT_EQ(static_cast<size_t>(RequestInFlight::MaxPerServer), trickling->Requests().size());
+
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+    server.Script(ScriptedReply::Body(BinaryBody(9000)));
+    EXPECT_EQ(1, Check());
+    EXPECT_EQ(1, Download());
+    EXPECT_EQ(std::vector<std::string>{ "vlxupd.exe" }, FolderEntries(downloads.Path()));
+
+    EXPECT_TRUE(PumpUntil(kPatience, [&] { return completions.Entries().size() == jobs.size(); }));
+    for (WorkerJob* job : jobs)
+        WorkerJob::Dispose(job);
+    trickling.reset();
+    EXPECT_TRUE(PumpUntil(kPatience, [&] { return ServerObjectCount.Value() == baseline; }));
+}
+
+// The requests in flight of the whole process are capped: with every
+// place taken by servers that trickle their headers, a request to any
+// other server fails at once, until one of them lets go.
+TEST_F(ServerRequestTest, RequestsInFlightAreCappedForTheProcess)
+{
+    ShortRequestLimits limits(500, 1000);
+    const LONG baseline = ServerObjectCount.Value();
+    settings->m_BackupServerHost = "127.0.0.1";
+    settings->m_nBackupServerPort = LoopbackServer::RefusedPort();
+    MessageLog completions(WM_COMMAND);
+    std::vector<std::unique_ptr<LoopbackServer>> trickling;
+    std::vector<WorkerJob*> jobs;
+    while (jobs.size() < static_cast<size_t>(RequestInFlight::MaxRequests)) {
+        trickling.emplace_back(new LoopbackServer);
+        trickling.back()->Script(ScriptedReply::Body("Velsor_id: 0\n").TricklingHeadersFor(60000));
+        settings->m_ServerHost = trickling.back()->Host();
+        settings->m_nServerPort = trickling.back()->Port();
+        for (int i = 0; i < RequestInFlight::MaxPerServer; ++i) {
+            jobs.push_back(new CUpdateCheckThread(completions.Window(), kClient, i, 255));
+            EXPECT_EQ(1, jobs.back()->Create());
+        }
+    }
+    EXPECT_TRUE(PumpUntil(kPatience, [&] { return completions.Entries().size() == jobs.size(); }));
+    for (const auto& each : trickling)
+        EXPECT_EQ(static_cast<size_t>(RequestInFlight::MaxPerServer), each->Requests().size());
+
+    server.Script(ScriptedReply::Body("Velsor_id: 0\n"));
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(-1, Check());
+    EXPECT_LT(GetTickCount() - start, 500u);
+    EXPECT_EQ(0u, server.Requests().size());
+
+    trickling.back().reset();
+    EXPECT_TRUE(WaitUntil([&] { return Check() == 1; }, kPatience));
+    EXPECT_EQ(1u, server.Requests().size());
+
+    for (WorkerJob* job : jobs)
+        WorkerJob::Dispose(job);
+    trickling.clear();
+    EXPECT_TRUE(PumpUntil(kPatience, [&] { return ServerObjectCount.Value() == baseline; }));
 }
 
 TEST(HttpConnection, CallsOutOfOrderFail)

@@ -208,13 +208,13 @@ TEST_F(UpdateCheckThreadTest, CompletionReachesThePumpedWindow)
     }
 }
 
-// A check has one deadline for both servers: a configured server that keeps
-// the whole of it leaves none to the backup server, which is not asked, and
-// the check reports by that deadline.
-TEST_F(UpdateCheckThreadTest, OneDeadlineForBothServers)
+// Each server has its share of the check: a configured server that holds
+// its answer back keeps its request for half of the check's limit, no
+// longer, and the backup server answers within the rest.
+TEST_F(UpdateCheckThreadTest, ConfiguredServerHasHalfOfTheCheck)
 {
     const DWORD kTotalMs = 1000;
-    const DWORD kMarginMs = 600;
+    const DWORD kTickMs = 50;
     ShortRequestLimits limits(5000, kTotalMs);
     KernelHandle gate(CreateEventA(NULL, TRUE, FALSE, NULL));
     server.Script(ScriptedReply::Body("Velsor_id: 0\n").HeldBy(gate.Get()));
@@ -228,13 +228,17 @@ TEST_F(UpdateCheckThreadTest, OneDeadlineForBothServers)
     ASSERT_EQ(1, job->Create());
     MSG msg = {};
     ASSERT_TRUE(owner.WaitCommand(kPatienceMs, &msg));
-    EXPECT_GT(kTotalMs + kMarginMs, GetTickCount() - start);
-    EXPECT_EQ(-1, static_cast<int>(msg.lParam));
-    // Nor afterwards, from the thread left to itself.
-    WorkerJob::Dispose(job);
-    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
+    const DWORD spent = GetTickCount() - start;
+    EXPECT_EQ(1, static_cast<int>(msg.lParam));
+    EXPECT_FALSE(job->IsOverdue());
+    EXPECT_GE(spent + kTickMs, kTotalMs / 2);
+    EXPECT_LT(spent, kTotalMs);
     EXPECT_EQ(1u, server.Requests().size());
-    EXPECT_EQ(0u, backup.Requests().size());
+    EXPECT_EQ(1u, backup.Requests().size());
+    EXPECT_EQ(backup.Port(), settings->m_nCurServerPort);
+    WorkerJob::Dispose(job);
+    SetEvent(gate.Get());
+    EXPECT_TRUE(PumpUntil(kPatienceMs, [&] { return ServerObjectCount.Value() == baseline; }));
 }
 
 // A job whose deletion the test can see.
