@@ -433,6 +433,12 @@ UiMenu& UiMenu::Dismiss()
     return *this;
 }
 
+UiMenu& UiMenu::Do(std::function<void()> step)
+{
+    m_step = std::move(step);
+    return *this;
+}
+
 UiDriver::UiDriver(DWORD timeoutMs) : m_timeoutMs(timeoutMs)
 {
     m_outer = t_driver;
@@ -575,6 +581,20 @@ bool UiDriver::RunStep(const Caught& caught, const UiScript::Step& step)
     return false;
 }
 
+// Like a dialog's step, it runs inside the timer of a modal loop.
+void UiDriver::RunMenuStep(const UiMenu& script)
+{
+    if (!script.m_step)
+        return;
+    try {
+        script.m_step();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "popup menu step threw: " << error.what();
+    } catch (...) {
+        ADD_FAILURE() << "popup menu step threw";
+    }
+}
+
 // A scripted dialog gets the time-out to show up and, once its script has
 // run, to close.
 void UiDriver::Watch(Caught& caught)
@@ -621,6 +641,7 @@ void UiDriver::TickMenu()
 
 void UiDriver::RunMenu(HWND window, const UiMenu& script)
 {
+    RunMenuStep(script);
     HMENU menu = (HMENU)SendMessageA(window, MN_GETHMENU, 0, 0);
     const std::vector<MenuItem> items = MenuItems(menu);
     if (script.m_items)

@@ -29,6 +29,10 @@
 //     ... call the code that tracks the menu ...
 //     EXPECT_EQ(MenuItem::Item(12, "Add to Homepage Collection"), items[3]);
 //
+// What happens while the user looks at the menu (a page completing in the
+// browser) is a step run inside the menu's loop, before anything is read
+// or chosen: ui.Menu().Do([&] { ... }).Choose(12).
+//
 // A menu is found by polling for the thread's menu window; its items are
 // read from the menu it tracks, an item is chosen with the keyboard (arrow
 // keys, then Return) and a menu is dismissed with EndMenu. A menu nobody
@@ -148,6 +152,9 @@ public:
     UiMenu& Choose(UINT id);
     // The menu ended without a choice.
     UiMenu& Dismiss();
+    // Anything else, run once inside the menu's loop when the menu is up,
+    // before it is read or chosen from.
+    UiMenu& Do(std::function<void()> step);
 
 private:
     friend class UiDriver;
@@ -156,6 +163,7 @@ private:
     std::vector<MenuItem>* m_items = nullptr;
     HMENU* m_menu = nullptr;
     POINT* m_at = nullptr;
+    std::function<void()> m_step;
     bool m_choose = false;
     UINT m_id = 0;
 };
@@ -201,6 +209,7 @@ private:
     void Watch(Caught& caught);
     void TickMenu();
     void RunMenu(HWND window, const UiMenu& script);
+    static void RunMenuStep(const UiMenu& script);
 
     DWORD m_timeoutMs;
     MsgBoxCatcher m_catcher;

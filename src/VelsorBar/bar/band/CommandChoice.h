@@ -56,10 +56,11 @@ public:
 
     // The item of the menu the user chose (id 0: none).
     void ChoseFrom(HMENU menu, UINT id);
-    // The menu position of the engine chosen with command id position:
-    // where the engine of that name is now (the engines may have been read
-    // again while the menu was up); position itself without a menu; -1 when
-    // the engine is gone.
+    // The menu position of the engine chosen with command id position: the
+    // engine at the same place among the engines of the name chosen, as the
+    // engines are now (they may have been read again while the menu was up;
+    // when they were not, that is the position chosen); position itself
+    // without a menu; -1 when the engine is gone.
     int Engine(CCollectionManager& view, int position) const;
 
 private:
@@ -68,5 +69,7 @@ private:
     CString m_query;
     bool m_searches = false;
     CString m_chosenText;
+    // The items of the menu above the one chosen that bear its text.
+    int m_sameTextAbove = 0;
     bool m_fromMenu = false;
 };

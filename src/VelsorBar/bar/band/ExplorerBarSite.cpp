@@ -4,6 +4,7 @@
 #include "band/ExplorerBar.h"
 
 #include <exdispid.h>
+#include <string.h>
 #include <utility>
 #include <shlguid.h>
 
@@ -28,6 +29,37 @@ bool RegisterBarWindowClass(HINSTANCE module)
     windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
     windowClass.lpszClassName = kBarWindowClass;
     return RegisterClassA(&windowClass) != 0;
+}
+
+// A window of the bar's class that a bar still holds: its procedure lets go
+// of the bar only as the window ends.
+BOOL CALLBACK FindBarWindow(HWND window, LPARAM found)
+{
+    char name[sizeof kBarWindowClass + 1] = "";
+    if (GetClassNameA(window, name, sizeof name) == 0 || strcmp(name, kBarWindowClass) != 0 ||
+        GetWindowLongPtrA(window, GWLP_USERDATA) == 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Bar windows are children of the browser windows; only those of this
+// process are looked into.
+BOOL CALLBACK FindBarWindowIn(HWND browser, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(browser, &process);
+    if (process == GetCurrentProcessId())
+        EnumChildWindows(browser, FindBarWindow, found);
+    return *reinterpret_cast<HWND*>(found) == NULL;
+}
+
+// A bar window of this process that a bar holds; NULL when none remains.
+HWND RemainingBarWindow()
+{
+    HWND found = NULL;
+    EnumWindows(FindBarWindowIn, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 }  // namespace
@@ -243,10 +275,13 @@ void CExplorerBar::ReleaseCallState()
 
 void CExplorerBar::OnWindowGone()
 {
-    // A message box owned by a window that is gone is not shown at all.
+    // The process's boxes are owned by a bar as long as one remains: a box
+    // without an owner leaves that bar's browser clickable, and one owned
+    // by a window that is gone is not shown at all. This window's bar was
+    // let go of just before, so it is not found.
     CSettings* settings = CSettings::Instance();
     if (settings && settings->GetBarWindow() == m_barWindow)
-        settings->SetBarWindow(NULL);
+        settings->SetBarWindow(RemainingBarWindow());
     m_barWindow = NULL;
     if (m_refCount.Value() == 0)
         delete this;

@@ -504,11 +504,16 @@ int CCollectionManager::FillEngineMenu(HMENU menu, UINT flags, UINT firstId)
     return 0;
 }
 
-int CCollectionManager::FindMenuEngine(const char* name)
+int CCollectionManager::FindMenuEngine(const char* name, int occurrence)
 {
-    int position = -1;
-    m_engines.GetMenuList().InList(name, position);
-    return position;
+    if (name == NULL)
+        return -1;
+    const CDataList& menu = m_engines.GetMenuList();
+    for (int i = 0; i < menu.GetCount(); ++i) {
+        if (strcmp(menu.GetString(i), name) == 0 && occurrence-- == 0)
+            return i;
+    }
+    return -1;
 }
 
 int CCollectionManager::FillCategoryMenu(HMENU menu, UINT flags, UINT firstId)

@@ -165,9 +165,10 @@ public:
     // shown checked, with the ids firstId + position. Both return 0.
     int FillEngineMenu(HMENU menu, UINT flags, UINT firstId);
     int FillCategoryMenu(HMENU menu, UINT flags, UINT firstId);
-    // The menu position of the engine named so (the engines may have been
-    // read again since a menu showed them); -1 when none is.
-    int FindMenuEngine(const char* name);
+    // The menu position of the engine named so that has occurrence engines
+    // of its name above it (the engines may have been read again since a
+    // menu showed them); -1 when there is none.
+    int FindMenuEngine(const char* name, int occurrence);
 
     // The kind of the default mail client (MailClient.h), as detected at
     // construction.

@@ -194,33 +194,72 @@ TEST_F(BarSite, DestroyedWindowIsNoLongerTheOwnerOfMessageBoxes)
     }
 }
 
-// Of two bars in a process, the last one made owns the message boxes. The
-// other one closing leaves it so; only the owner's own end clears it.
+// Of two bars in a process, each in a browser window of its own, the last
+// one made owns the message boxes. Whichever closes first, the boxes of the
+// one that remains are owned by its browser window: "No Data To Save." of
+// Save in an empty view, the missing mail module of Tell a Friend and the
+// missing Homepage file read again by Refresh. Only when no bar remains is
+// no window named.
 TEST_F(BarSite, ClosingOneOfTwoBarsLeavesTheOtherTheOwnerOfMessageBoxes)
 {
+    const std::string homepage = install.File("db\\homepage.vlx");
+    const std::vector<std::string> boxes = { "No Data To Save.", "Missing mail module on your computer.",
+                                             "File name does not exist.   -  " + homepage };
     const struct {
         const char* name;
         bool closeTheOwner;
     } cases[] = { { "the other bar closes", false }, { "the owner closes", true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        install.WriteCollection("db\\homepage.vlx", InstallLayout::Default().homepage);
         MakeBar();
         ASSERT_EQ(S_OK, Site());
         ComPtr<IDeskBand> first = std::move(band);
+        HWND firstWindow = nullptr;
+        ASSERT_EQ(S_OK, first->GetWindow(&firstWindow));
+        ComPtr<IOleWindow> secondSite;
+        ASSERT_EQ(S_OK, secondSite.QueryFrom(host.MakeSite(SiteOptions()), IID_IOleWindow));
+        HWND secondBrowser = nullptr;
+        ASSERT_EQ(S_OK, secondSite->GetWindow(&secondBrowser));
         MakeBar();
-        ASSERT_EQ(S_OK, Site(host.MakeSite(SiteOptions())));
-        HWND owner = BarWindow();
-        ASSERT_EQ(owner, settings->GetBarWindow());
+        ASSERT_EQ(S_OK, Site(secondSite.Get()));
+        ASSERT_EQ(BarWindow(), settings->GetBarWindow());
 
         IDeskBand* closing = c.closeTheOwner ? band.Get() : first.Get();
+        const HWND remaining = c.closeTheOwner ? firstWindow : BarWindow();
+        const HWND remainingBrowser = c.closeTheOwner ? host.ParentWindow() : secondBrowser;
         EXPECT_EQ(S_OK, closing->CloseDW(0));
-        EXPECT_EQ(c.closeTheOwner ? nullptr : owner, settings->GetBarWindow());
+        EXPECT_EQ(remaining, settings->GetBarWindow());
+
+        ASSERT_TRUE(DeleteFileA(homepage.c_str()));
+        catcher.Clear();
+        for (int command : { 6, 3, 1 })
+            SendMessageA(remaining, WM_COMMAND, command, 0);
+        std::vector<std::string> texts;
+        for (const CaughtBox& box : catcher.Boxes()) {
+            texts.push_back(box.text);
+            EXPECT_EQ(remainingBrowser, box.owner) << box.text;
+        }
+        EXPECT_EQ(boxes, texts);
 
         EXPECT_EQ(S_OK, first->CloseDW(0));
         EXPECT_EQ(0u, first.Detach()->Release());
         CloseAndRelease();
         EXPECT_EQ(nullptr, settings->GetBarWindow());
     }
+}
+
+// Only a bar takes the boxes over: a window of the bar's class that no bar
+// holds (made by other code of the process) is passed over.
+TEST_F(BarSite, AWindowOfTheBarsClassWithoutABarTakesNoBoxes)
+{
+    ASSERT_EQ(S_OK, Site());
+    HWND stray = CreateWindowExA(0, "VelsorBarInternetExplorerClass", nullptr, WS_CHILD, 0, 0, 10, 10,
+                                 host.ParentWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, stray);
+    CloseAndRelease();
+    EXPECT_EQ(nullptr, settings->GetBarWindow());
+    DestroyWindow(stray);
 }
 
 // A bar that never got a window is torn down by its last Release, once.

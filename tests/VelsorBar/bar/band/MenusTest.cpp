@@ -375,6 +375,84 @@ TEST_F(Menus, EngineMenu)
     EXPECT_TRUE(host.Main().Navigations().empty());
 }
 
+// Two engines of one name (a second Pelton with pages and a search address
+// of its own, last in "engines.cfg"; both in the menu, by the one line of
+// "engines.lst"): each entry of the menu searches with its own address and
+// becomes the current engine. When a page completing while the menu is up
+// had the engines read again, the entry chosen is the one at the same place
+// among the engines of its name; without one the user is told.
+TEST_F(Menus, EnginesOfOneNameEachSearchWithTheirOwnAddress)
+{
+    const std::vector<PluginSettings> engines = InstallLayout::Default().engines;
+    const PluginSettings mirror = { { "url", "mirror.pelton.example/query" },
+                                    { "q", "p" },
+                                    { "name", "Pelton" },
+                                    { "ele", "TD" },
+                                    { "nxt", "Next" },
+                                    { "prv", "b" },
+                                    { "root", "1" },
+                                    { "rtURL", "http://mirror.pelton.example/query?p=" } };
+    std::vector<PluginSettings> bothPeltons = engines;
+    bothPeltons.push_back(mirror);
+    const std::vector<std::string> peltonFirst = { "Pelton", "Tamsel" };
+    const std::vector<std::string> tamselFirst = { "Tamsel", "Pelton" };
+    const std::string first = "http://search.pelton.example/pelton/query?p=red+car";
+    const std::string second = "http://mirror.pelton.example/query?p=red+car";
+    const std::string tamsel = "http://search.tamsel.example/search?q=red+car";
+    const char kChoiceGone[] =
+        "The list you chose this command on has changed since. Nothing was done: please choose the command again.";
+    const struct {
+        const char* name;
+        UINT command;
+        // What a patch installed meanwhile, read again under the menu; none
+        // when the engines stay as the menu shows them.
+        std::vector<PluginSettings> patched;
+        std::vector<std::string> patchedMenu;
+        std::vector<std::string> navigations;
+        std::vector<std::string> boxes;
+        // Where the page's search goes afterwards, with the current engine.
+        std::string current;
+    } rows[] = {
+        { "the first Pelton", 500, {}, {}, { first }, {}, first },
+        { "the second Pelton", 501, {}, {}, { second }, {}, second },
+        { "Tamsel after them", 502, {}, {}, { tamsel }, {}, tamsel },
+        { "the first Pelton, read again after Tamsel", 500, bothPeltons, tamselFirst, { first }, {}, first },
+        { "the second Pelton, read again after Tamsel", 501, bothPeltons, tamselFirst, { second }, {}, second },
+        { "Tamsel, read again before the Peltons", 502, bothPeltons, tamselFirst, { tamsel }, {}, tamsel },
+        { "the first Pelton, the second gone", 500, engines, peltonFirst, { first }, {}, first },
+        // The current engine stays the one the engines were read with.
+        { "the second Pelton, gone", 501, engines, peltonFirst, {}, { kChoiceGone }, tamsel },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The menu as it shows: Pelton, Pelton, Tamsel, the current one.
+        settings->SetEngine("Tamsel");
+        PatchEngines(bothPeltons, peltonFirst);
+        ASSERT_EQ(S_OK, host.Main().FireDocumentComplete("http://www.page.example/before.html"));
+        host.Main().ClearRecords();
+        ui.ClearBoxes();
+
+        Items shown;
+        UiMenu& menu = ui.Menu().Read(&shown);
+        if (!row.patchedMenu.empty()) {
+            menu.Do([&] {
+                PatchEngines(row.patched, row.patchedMenu);
+                EXPECT_EQ(S_OK, host.Main().FireDocumentComplete("http://www.page.example/meanwhile.html"));
+            });
+        }
+        menu.Choose(row.command);
+        EXPECT_EQ("", Run(L"external.ShowEngineMenu(0, 'red car');"));
+        EXPECT_EQ((Items{ I(500, "Pelton"), I(501, "Pelton"), I(502, "Tamsel", false, true) }), shown);
+        EXPECT_EQ(row.navigations, Navigated());
+        std::vector<std::string> boxes;
+        for (const CaughtBox& box : ui.Boxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(row.boxes, boxes);
+        EXPECT_EQ("", Run(L"external.Search('red car');"));
+        EXPECT_EQ(std::vector<std::string>{ row.current }, Navigated());
+    }
+}
+
 TEST_F(Menus, CategoryMenu)
 {
     for (bool rightToLeft : { false, true }) {

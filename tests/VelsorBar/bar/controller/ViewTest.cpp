@@ -144,21 +144,24 @@ TEST_F(View, MenusListEnginesAndCategoriesWithTheShownOneChecked)
     EXPECT_EQ((std::vector<std::string>{ "News 700", "Sports 702 checked" }), MenuEntries(categories.Get()));
 }
 
-// An engine chosen from a menu is found again by its name once the engines
-// were read again in another order.
+// An engine chosen from a menu is found again by its name, and by its place
+// among the engines of that name, once the engines were read again in
+// another order.
 TEST_F(View, MenuEngineFoundByName)
 {
-    install.WriteMenuEngines({ "Orvik", "Pelton", "Tamsel" });
+    install.WriteMenuEngines({ "Orvik", "Pelton", "Tamsel", "Pelton" });
     CCollectionManager manager;
     const struct {
         const char* name;
+        int occurrence;
         int found;
     } cases[] = {
-        { "Orvik", 0 }, { "Pelton", 1 }, { "Tamsel", 2 }, { "pelton", -1 }, { "Zeb", -1 }, { "", -1 }, { nullptr, -1 },
+        { "Orvik", 0, 0 },  { "Pelton", 0, 1 },  { "Tamsel", 0, 2 }, { "Pelton", 1, 3 }, { "Pelton", 2, -1 },
+        { "Orvik", 1, -1 }, { "pelton", 0, -1 }, { "Zeb", 0, -1 },   { "", 0, -1 },      { nullptr, 0, -1 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Text(c.name));
-        EXPECT_EQ(c.found, manager.FindMenuEngine(c.name));
+        SCOPED_TRACE(Text(c.name) + " " + std::to_string(c.occurrence));
+        EXPECT_EQ(c.found, manager.FindMenuEngine(c.name, c.occurrence));
     }
 }
 
