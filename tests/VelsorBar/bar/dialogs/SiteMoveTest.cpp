@@ -53,12 +53,6 @@ protected:
         int row;  // the row moved again
     };
 
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        LayOut();
-    }
-
     // News holds Daily News and Weekly Review, Sports holds Scores, Travel
     // nothing; no other category file is left.
     void LayOut()
