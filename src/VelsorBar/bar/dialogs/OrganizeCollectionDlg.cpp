@@ -26,6 +26,18 @@ const int kConfirmDeleteSite = 29;
 const int kAddWebSiteTitle = 68;
 const int kMustEnterUrl = 21;
 
+// The node of the list that holds the item, and its place; NULL when none
+// does.
+CMemberURL* NodeHolding(const CObjectsList& list, const void* item, int& position)
+{
+    position = 0;
+    for (CMemberURL* node = list.GetFirst(); node; node = list.GetNext(node), ++position) {
+        if (list.GetAt(node) == item)
+            return node;
+    }
+    return NULL;
+}
+
 }  // namespace
 
 COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, const char* collectionName,
@@ -42,6 +54,7 @@ COrganizeCollectionDlg::COrganizeCollectionDlg(const char* path, HWND owner, con
     if (m_readState == CDb::kFileMissing)
         db.Load(m_path.Text(), m_sites, engineName, collectionURL);
     m_read = m_sites;
+    PairWithRead();
 }
 
 // A file that cannot be read now is told and no dialog shown: its sites
@@ -218,6 +231,7 @@ void COrganizeCollectionDlg::DeleteSite(bool ask)
             m_current = m_sites.GetPrev(doomed);
             --m_position;
         }
+        m_asRead.erase(static_cast<CObjectURL*>(m_sites.GetAt(doomed)));
         m_sites.Remove(doomed);
     }
     if (m_sites.IsEmpty() || !doomed) {
@@ -227,8 +241,10 @@ void COrganizeCollectionDlg::DeleteSite(bool ask)
     Refresh();
 }
 
-// The site goes into the other category's file at once; it leaves this
-// collection's file only when the user ends with OK.
+// The site goes into the other category's file and out of this one at
+// once, in one turn of the bars' lock, and out of the sites as read with
+// it: OK afterwards expects the file without it, and Cancel leaves it moved.
+// A site added here is in no file yet: it only goes into the other.
 void COrganizeCollectionDlg::MoveToCategory()
 {
     CObjectURL* site = CurrentSite();
@@ -246,13 +262,21 @@ void COrganizeCollectionDlg::MoveToCategory()
         return;
     CObjectURL moved(site->GetLink(), site->GetHeaderTitle(), site->GetLink(), site->GetDescription(), CString());
     CollectionFileEdit other(target.Text(), "Index", "", Installation::IndexFolder());
-    const EditOutcome outcome = other.Append(moved);
-    // When the other category could not be read or written, or is no
-    // longer listed (renamed or deleted in another window meanwhile), the
-    // user is told and the site stays here, so that OK cannot lose it.
-    ReportEdit(m_dialog, outcome, other.ReportedPath().Text());
-    if (outcome != EditOutcome::kWritten)
+    CollectionFileEdit own(m_path.Text(), m_collectionName.Text(), "", Installation::IndexFolder());
+    CObjectURL* asRead = AsRead(site);
+    int position = 0;
+    CMemberURL* readNode = asRead ? NodeHolding(m_read, asRead, position) : NULL;
+    const EditOutcome outcome = asRead ? own.MoveTo(other, *asRead, position, moved) : other.Append(moved);
+    // When either category could not be read or written now, or the other
+    // is no longer listed (renamed or deleted in another window meanwhile),
+    // the user is told and the site stays here, so that OK cannot lose it.
+    // When another window changed or removed the site here, or renamed or
+    // deleted this category, neither file changes and the user is told so.
+    if (outcome != EditOutcome::kWritten) {
+        TellNotWritten(outcome, asRead ? own : other);
         return;
+    }
+    m_read.Remove(readNode);
     DeleteSite(false);
 }
 
@@ -272,20 +296,25 @@ void COrganizeCollectionDlg::Finish()
     CollectionFileEdit edit(m_path.Text(), m_collectionName.Text(), "",
                             IsIndexCategory() ? Installation::IndexFolder() : NULL);
     const EditOutcome outcome = edit.ReplaceAll(m_read, m_sites, m_collectionName.Text(), "");
-    const EditReply& reply = ReplyTo(outcome);
-    if (reply.result == 1) {
+    if (ReplyTo(outcome).result == 1) {
         EndDialog(m_dialog, 1);
         return;
     }
-    // The file changed since it was read: the list shows it as it is now
-    // and the user makes the change again. A file that cannot be read or
-    // written now keeps the user's list for another OK. A category no
-    // longer listed has nothing to show: the dialog ends, and the Index
-    // organiser shows the Index as it is.
+    TellNotWritten(outcome, edit);
+}
+
+// The file changed since it was read: the list shows it as it is now and
+// the user makes the change again. A file that cannot be read or written
+// now keeps the user's list for another try. When this category is no
+// longer listed there is nothing to show: the dialog ends, and the Index
+// organiser shows the Index as it is.
+void COrganizeCollectionDlg::TellNotWritten(EditOutcome outcome, CollectionFileEdit& edit)
+{
+    const EditReply& reply = ReplyTo(outcome);
     if (reply.shown == ShownAfterEdit::kFile)
         ShowFileAsItIs(edit.Items());
     ReportEdit(m_dialog, outcome, edit.ReportedPath().Text());
-    if (reply.shown == ShownAfterEdit::kIndex) {
+    if (reply.shown == ShownAfterEdit::kIndex && SameFile(edit.ReportedPath().Text(), m_path.Text())) {
         m_categoryUnlisted = true;
         EndDialog(m_dialog, 0);
     }
@@ -298,8 +327,25 @@ void COrganizeCollectionDlg::ShowFileAsItIs(CObjectsList& sites)
     m_sites = sites;
     m_read.Empty();
     m_read = sites;
+    PairWithRead();
     MakeCurrent(0);
     Refresh();
+}
+
+// Each site of the list paired with the site as read at its place: both
+// were just made from the same file.
+void COrganizeCollectionDlg::PairWithRead()
+{
+    m_asRead.clear();
+    CMemberURL* read = m_read.GetFirst();
+    for (CMemberURL* node = m_sites.GetFirst(); node && read; node = m_sites.GetNext(node), read = m_read.GetNext(read))
+        m_asRead[static_cast<CObjectURL*>(m_sites.GetAt(node))] = static_cast<CObjectURL*>(m_read.GetAt(read));
+}
+
+CObjectURL* COrganizeCollectionDlg::AsRead(CObjectURL* site) const
+{
+    const auto found = m_asRead.find(site);
+    return found != m_asRead.end() ? found->second : NULL;
 }
 
 bool COrganizeCollectionDlg::IsIndexCategory() const

@@ -4,15 +4,21 @@
 // It works on its own copy of the sites and writes the file on OK only, and
 // then only when the file still holds what was read: a list made from an
 // older file is never written over a newer one, nor a category's list over
-// a file the Index no longer lists.
+// a file the Index no longer lists. A move is the exception: it takes the
+// site out of this file as it writes it into the other category's, so that
+// the site is in one category whatever follows (OK, Cancel, another move).
 #pragma once
 
 #include <windows.h>
 
+#include <map>
+
 #include "CString.h"
 #include "ObjectsList.h"
+#include "store/EditOutcome.h"
 
 class CObjectURL;
+class CollectionFileEdit;
 
 class COrganizeCollectionDlg {
 public:
@@ -43,7 +49,10 @@ private:
     void DeleteSite(bool ask);
     void MoveToCategory();
     void Finish();
+    void TellNotWritten(EditOutcome outcome, CollectionFileEdit& edit);
     void ShowFileAsItIs(CObjectsList& sites);
+    void PairWithRead();
+    CObjectURL* AsRead(CObjectURL* site) const;
     bool IsIndexCategory() const;
     CString OwnCategoryName() const;
 
@@ -56,6 +65,10 @@ private:
     // The sites as the file held them when last read (none when it was
     // missing): what OK expects to replace.
     CObjectsList m_read;
+    // Each site of the list that came from the file, with that site as read
+    // (in m_read), however it was edited here since; a site added here has
+    // none.
+    std::map<const CObjectURL*, CObjectURL*> m_asRead;
     int m_position;
     CMemberURL* m_current;
     // How the file was read at construction (CDb::Read).

@@ -180,3 +180,38 @@ EditOutcome CollectionFileEdit::ReplaceAll(CObjectsList& read, CObjectsList& sit
         return EditOutcome::kWritten;
     });
 }
+
+// The other file is written first: should this one then fail to be
+// written, the site is taken out of the other again rather than left in
+// both. The turns Apply takes inside this one are this thread's own.
+EditOutcome CollectionFileEdit::MoveTo(CollectionFileEdit& target, CObjectURL& shown, int position,
+                                       const CObjectURL& moved)
+{
+    CollectionLock lock;
+    if (!lock.Held())
+        return EditOutcome::kBusy;
+    bool refusedThere = false;
+    bool appendedThere = false;
+    const EditOutcome outcome = Apply([&](CollectionFileContent& content) {
+        CMemberURL* node = FindShownSite(content.items, shown, position);
+        if (node == NULL)
+            return EditOutcome::kGone;
+        const EditOutcome appended = target.Append(moved);
+        refusedThere = appended != EditOutcome::kWritten;
+        if (refusedThere)
+            return appended;
+        appendedThere = true;
+        content.items.Remove(node);
+        return EditOutcome::kWritten;
+    });
+    if (refusedThere)
+        m_reported = target.ReportedPath();
+    if (appendedThere && outcome != EditOutcome::kWritten) {
+        // An edit reads its file once: the site leaves the other file
+        // through an edit of its own.
+        const int last = target.Items().GetCount() - 1;
+        CObjectURL written(*SiteAt(target.Items(), target.Items().GetMember(last)));
+        CollectionFileEdit(target.m_path.Text(), "", "", target.m_indexFolder.Text()).Remove(written, last);
+    }
+    return outcome;
+}

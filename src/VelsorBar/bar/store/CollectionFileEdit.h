@@ -62,6 +62,12 @@ public:
     // and address given, when the file still holds the sites read (none when
     // it was missing or unreadable then); otherwise kChanged.
     EditOutcome ReplaceAll(CObjectsList& read, CObjectsList& sites, const char* engineName, const char* collectionURL);
+    // The site shown at position taken out of this file and moved (its
+    // texts as it goes) appended to target's, in one turn of the lock:
+    // both files change, or neither does. kGone when this file no longer
+    // holds the site; when target refuses the site, its outcome, and
+    // ReportedPath() names its file.
+    EditOutcome MoveTo(CollectionFileEdit& target, CObjectURL& shown, int position, const CObjectURL& moved);
 
     // After kNotWritten: the edit's own change joins the changes held for
     // the file (none when it changed nothing).

@@ -417,7 +417,7 @@ protected:
 };
 
 // The chooser lists the other categories; the site is written into the
-// chosen one at once and leaves this one on OK.
+// chosen one and taken out of this one at once.
 TEST_F(MoveToCategory, MovesTheCurrentSiteIntoTheChosenCategory)
 {
     ui.Dialog("Edit Category - News")
@@ -428,7 +428,10 @@ TEST_F(MoveToCategory, MovesTheCurrentSiteIntoTheChosenCategory)
         .Select(IDC_ORGANIZE_LIST, 1)
         .Press(IDC_ORGANIZE_MOVE)
         .Do(Shows({ "1. Alpha" }, 0))
-        .Do([&](HWND) { EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports"))); })
+        .Do([&](HWND) {
+            EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(CategoryOf("News")));
+            EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports")));
+        })
         .Press(IDOK);
     ui.Dialog("Index categories")
         .Do([](HWND dialog) {
@@ -441,13 +444,15 @@ TEST_F(MoveToCategory, MovesTheCurrentSiteIntoTheChosenCategory)
     EXPECT_EQ((std::vector<Site>{ kGamma, kBeta }), install.ReadCollection(CategoryOf("Sports")));
 }
 
-TEST_F(MoveToCategory, CancelAfterAMoveLeavesTheSiteInBothCategories)
+// The move took the site out of this category as it wrote it into the
+// other: Cancel leaves it moved, in one category only.
+TEST_F(MoveToCategory, CancelAfterAMoveLeavesTheSiteMoved)
 {
     ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Press(IDCANCEL);
     ui.Dialog("Index categories").Select(IDC_SELECT_LIST, 1).Press(IDOK);
 
     EXPECT_EQ(0, RunNews());
-    EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+    EXPECT_EQ((std::vector<Site>{ kBeta }), install.ReadCollection(CategoryOf("News")));
     EXPECT_EQ((std::vector<Site>{ kAlpha }), install.ReadCollection(CategoryOf("Travel")));
 }
 
@@ -500,40 +505,55 @@ TEST_F(MoveToCategory, ThisCategoryUnderAnotherCaseMovesNothing)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-// The chosen category cannot be written, or cannot be read now (it is then
-// not written over): the user is told and the site stays here, so that OK
-// cannot lose it.
-TEST_F(MoveToCategory, SiteStaysWhenTheOtherCategoryCannotBeWrittenOrRead)
+// The chosen category, or this one, cannot be written, or cannot be read
+// now (it is then not written over): the user is told, the site stays here
+// and the chosen category is as it was, so that the site is neither lost by
+// OK nor left in both. (This category is written last: the chosen one has
+// the site by then, and gives it up again.)
+TEST_F(MoveToCategory, SiteStaysWhenEitherCategoryCannotBeWrittenOrRead)
 {
     const struct {
         const char* name;
+        const char* category;
         bool hold;  // else its temporary file is taken by a folder
         const char* box;
     } cases[] = {
-        { "cannot be written", false, "Velsor is unable to save your file." },
-        { "cannot be read now", true, "Velsor cannot read this file now;" },
+        { "the chosen one cannot be written", "Sports", false, "Velsor is unable to save your file." },
+        { "the chosen one cannot be read now", "Sports", true, "Velsor cannot read this file now;" },
+        { "this one cannot be written", "News", false, "Velsor is unable to save your file." },
+        { "this one cannot be read now", "News", true, "Velsor cannot read this file now;" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         install.WriteCollection(CategoryOf("News"), { kAlpha, kBeta }, "Index");
-        const std::string blocker = CategoryFile("Sports") + ".tmp";
-        if (!c.hold)
-            ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
+        install.WriteCollection(CategoryOf("Sports"), { kGamma }, "Index");
+        const std::string blocker = CategoryFile(c.category) + ".tmp";
         FileHandle held;
         ui.ClearBoxes();
-        ui.Dialog("Edit Category - News").Press(IDC_ORGANIZE_MOVE).Do(Shows({ "1. Alpha", "2. Beta" }, 0)).Press(IDOK);
+        ui.Dialog("Edit Category - News")
+            .Press(IDC_ORGANIZE_MOVE)
+            .Do(Shows({ "1. Alpha", "2. Beta" }, 0))
+            .Do([&](HWND) {
+                held.Reset();
+                RemoveDirectoryA(blocker.c_str());
+                EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
+                EXPECT_EQ((std::vector<Site>{ kGamma }), install.ReadCollection(CategoryOf("Sports")));
+            })
+            .Press(IDOK);
         // Sports is the first category offered.
         ui.Dialog("Index categories")
             .Do([&](HWND) {
-                if (c.hold)
-                    held.Attach(CreateFileA(CategoryFile("Sports").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                                            nullptr));
+                if (!c.hold) {
+                    ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
+                    return;
+                }
+                held.Attach(
+                    CreateFileA(CategoryFile(c.category).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(held);
             })
             .Press(IDOK);
 
         EXPECT_EQ(1, RunNews());
-        held.Reset();
-        RemoveDirectoryA(blocker.c_str());
         ASSERT_EQ(1u, ui.Boxes().size());
         EXPECT_EQ(0u, ui.Boxes()[0].text.find(c.box)) << ui.Boxes()[0].text;
         EXPECT_EQ((std::vector<Site>{ kAlpha, kBeta }), install.ReadCollection(CategoryOf("News")));
