@@ -37,45 +37,6 @@ std::vector<std::string> BoxTexts(const UiDriver& ui)
     return texts;
 }
 
-// Runs an action once, inside the next popup menu's modal loop on this
-// thread: before the menu handles its first message, so before the UI
-// driver chooses from it.
-class InsideNextMenu {
-public:
-    explicit InsideNextMenu(std::function<void()> action) : m_action(std::move(action))
-    {
-        s_current = this;
-        m_hook = SetWindowsHookExA(WH_MSGFILTER, Filter, nullptr, GetCurrentThreadId());
-    }
-    ~InsideNextMenu()
-    {
-        UnhookWindowsHookEx(m_hook);
-        s_current = nullptr;
-    }
-    InsideNextMenu(const InsideNextMenu&) = delete;
-    InsideNextMenu& operator=(const InsideNextMenu&) = delete;
-
-    bool Ran() const { return m_ran; }
-
-private:
-    static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM lParam)
-    {
-        InsideNextMenu* self = s_current;
-        if (code == MSGF_MENU && self && !self->m_ran) {
-            self->m_ran = true;
-            self->m_action();
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static InsideNextMenu* s_current;
-    std::function<void()> m_action;
-    HHOOK m_hook = nullptr;
-    bool m_ran = false;
-};
-
-InsideNextMenu* InsideNextMenu::s_current = nullptr;
-
 class Reentrancy : public ExternalFixture {
 protected:
     void SetUp() override
@@ -180,10 +141,15 @@ TEST_F(Reentrancy, ItemCommandChosenAfterTheViewChanged)
         UiDriver ui;
         if (c.script)
             c.script(ui);
-        ui.Menu().Choose(c.command);
-        InsideNextMenu event([this] { ResultPageCompletes(); });
+        bool ran = false;
+        ui.Menu()
+            .Do([&] {
+                ran = true;
+                ResultPageCompletes();
+            })
+            .Choose(c.command);
         EXPECT_EQ(S_OK, RightClickThumbnail(1));
-        EXPECT_TRUE(event.Ran());
+        EXPECT_TRUE(ran);
         EXPECT_EQ(0u, ui.Pending());
         EXPECT_EQ("1", ModeIs(L"Search"));
         if (c.check)
@@ -218,13 +184,16 @@ TEST_F(Reentrancy, ItemGoneBeforeTheCommand)
         host.Main().SetLocation(std::string(kOtherResults) + "&c=" + std::to_string(c.command));
         host.Main().ClearRecords();
         UiDriver ui;
-        ui.Menu().Choose(c.command);
-        InsideNextMenu removed([&] {
-            install.WriteCollection(kHomepage, homepage);
-            Send(1);
-        });
+        bool removed = false;
+        ui.Menu()
+            .Do([&] {
+                removed = true;
+                install.WriteCollection(kHomepage, homepage);
+                Send(1);
+            })
+            .Choose(c.command);
         EXPECT_EQ("", Run(L"external.ShowItemMenu(20, 30, 1);"));
-        EXPECT_TRUE(removed.Ran());
+        EXPECT_TRUE(removed);
         EXPECT_EQ(0u, ui.Pending());
         EXPECT_EQ(c.boxes, BoxTexts(ui));
         EXPECT_EQ(Titles(homepage), Titles(install.ReadCollection(kHomepage)));
@@ -423,11 +392,16 @@ TEST_F(ChosenView, MenuCommandActsOnTheViewItWasChosenIn)
         UiDriver ui;
         if (row.script)
             row.script(ui);
-        ui.Menu().Choose(row.command);
         const std::string completed = std::string(kOtherResults) + "&n=" + std::to_string(++n);
-        InsideNextMenu event([&] { OtherResultsComplete(completed); });
+        bool ran = false;
+        ui.Menu()
+            .Do([&] {
+                ran = true;
+                OtherResultsComplete(completed);
+            })
+            .Choose(row.command);
         EXPECT_EQ("", Run(row.menu));
-        EXPECT_TRUE(event.Ran());
+        EXPECT_TRUE(ran);
         EXPECT_EQ(0u, ui.Pending());
 
         // The view: the search that completed.
@@ -483,14 +457,14 @@ TEST_F(Reentrancy, ACommandComingWhileAMenuCommandRunsTakesTheViewShown)
 TEST_F(Reentrancy, EngineMenuQueryStaysWithItsMenu)
 {
     UiDriver ui;
-    ui.Menu().Choose(501);
-    std::string engineMeanwhile;
-    InsideNextMenu meanwhile([&] {
-        Send(502);
-        engineMeanwhile = Eval(L"external.GetEngineName()");
-    });
+    std::string engineMeanwhile = "<not run>";
+    ui.Menu()
+        .Do([&] {
+            Send(502);
+            engineMeanwhile = Eval(L"external.GetEngineName()");
+        })
+        .Choose(501);
     EXPECT_EQ("", Run(L"external.ShowEngineMenu(0, 'red car');"));
-    EXPECT_TRUE(meanwhile.Ran());
     EXPECT_EQ(0u, ui.PendingMenus());
     EXPECT_EQ("\"Orvik\"", engineMeanwhile);
     EXPECT_EQ(std::vector<std::string>{ "http://search.tamsel.example/search?q=red+car" }, Navigated());
