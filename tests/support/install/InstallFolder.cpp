@@ -152,6 +152,14 @@ void InstallFolder::WriteCollection(const std::string& relative, const std::vect
     ASSERT_EQ(1, collection.Save(File(relative).c_str(), kProgramVersion)) << relative;
 }
 
+std::vector<std::string> SiteTitles(const std::vector<Site>& sites)
+{
+    std::vector<std::string> titles;
+    for (const Site& site : sites)
+        titles.push_back(site.headerTitle);
+    return titles;
+}
+
 std::vector<Site> InstallFolder::ReadCollection(const std::string& relative) const
 {
     std::vector<Site> sites;

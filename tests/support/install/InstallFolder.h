@@ -35,6 +35,9 @@
 // numTitle (PluginItem's fields).
 using Site = PluginItem;
 
+// The header titles of the sites, in their order.
+std::vector<std::string> SiteTitles(const std::vector<Site>& sites);
+
 struct Category {
     std::string name;
     std::vector<Site> sites;

@@ -1415,18 +1415,6 @@ TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
     EXPECT_EQ(0u, boxes[0].find("Notice: This list was changed in another Velsor window")) << boxes[0];
 }
 
-namespace {
-
-std::vector<std::string> TitlesOf(const std::vector<Site>& sites)
-{
-    std::vector<std::string> titles;
-    for (const Site& site : sites)
-        titles.push_back(site.headerTitle);
-    return titles;
-}
-
-}  // namespace
-
 // A change its file could not take stays in the view it was made in, and
 // the next edit of that collection, once the file can be written, writes it
 // first: the user's next step acts on what the view shows, and no box
@@ -1547,9 +1535,9 @@ TEST_F(Editing, AChangeTheFileCouldNotTakeGoesWithTheNextEdit)
         EXPECT_EQ(c.boxes.size(), boxes.size());
         for (size_t b = 0; b < boxes.size() && b < c.boxes.size(); ++b)
             EXPECT_EQ(0u, boxes[b].find(c.boxes[b])) << boxes[b];
-        EXPECT_EQ(c.file, TitlesOf(install.ReadCollection(file)));
+        EXPECT_EQ(c.file, SiteTitles(install.ReadCollection(file)));
         const std::vector<std::string> view = c.stillHeld ? c.view : c.file;
-        EXPECT_EQ(view, TitlesOf(HeldSites(manager.GetCollection(c.kind))));
+        EXPECT_EQ(view, SiteTitles(HeldSites(manager.GetCollection(c.kind))));
         if (!c.stillHeld)
             ExpectViewIsFile(manager, c.kind);
         ui.ClearBoxes();
@@ -1560,7 +1548,7 @@ TEST_F(Editing, AChangeTheFileCouldNotTakeGoesWithTheNextEdit)
         EXPECT_EQ(std::vector<std::string>(), BoxTexts());
         std::vector<std::string> last = view;
         last[0] = "Last";
-        EXPECT_EQ(last, TitlesOf(install.ReadCollection(file)));
+        EXPECT_EQ(last, SiteTitles(install.ReadCollection(file)));
         ExpectViewIsFile(manager, c.kind);
         ui.ClearBoxes();
     }

@@ -41,10 +41,7 @@ std::string DialogFixture::EngineNameOf(const std::string& relative) const
 
 std::vector<std::string> DialogFixture::HomepageTitles() const
 {
-    std::vector<std::string> titles;
-    for (const Site& site : install.ReadCollection(kHomepage))
-        titles.push_back(site.headerTitle);
-    return titles;
+    return SiteTitles(install.ReadCollection(kHomepage));
 }
 
 std::vector<std::string> DialogFixture::Lines(const std::string& path)
