@@ -117,11 +117,13 @@ int CCollectionManager::OrganizeHomepage(HWND parent)
 
 // The dialog writes "index.txt" and the category files as the user goes
 // (creating, deleting, renaming, and the organiser of a category), so the
-// Index is read again however the user leaves it.
+// Index is read again however the user leaves it, and shows its files: what
+// the category shown could not take is gone with the read.
 int CCollectionManager::OrganizeIndex(HWND parent)
 {
     COrganizeIndexDlg dialog(Installation::IndexFolder(), parent);
     int result = dialog.DoModal();
+    m_heldIndex.Clear();
     ReloadIndex();
     return result;
 }

@@ -1418,14 +1418,15 @@ TEST_F(Editing, OrganizeIndexKeepsACategoryAnotherBarMadeMeanwhile)
 // A change its file could not take stays in the view it was made in, and
 // the next edit of that collection, once the file can be written, writes it
 // first: the user's next step acts on what the view shows, and no box
-// blames another window for the bar's own change. A Refresh drops it (the
-// user was told it was not saved); a change another window made to that
-// very site meanwhile is told once. After each row one more edit, with the
-// file free, writes everything the view shows.
+// blames another window for the bar's own change. A Refresh, or an
+// organiser, reads the collection again and drops it (the user was told it
+// was not saved); a change another window made to that very site meanwhile
+// is told once. After each row one more edit, with the file free, writes
+// everything the view shows.
 TEST_F(Editing, AChangeTheFileCouldNotTakeGoesWithTheNextEdit)
 {
     enum First { kAddPage, kEditSecond };
-    enum Next { kEditThat, kRemoveThat, kEditFirst, kRefresh, kAddAnother };
+    enum Next { kEditThat, kRemoveThat, kEditFirst, kRefresh, kAddAnother, kOrganise };
     enum Other { kNoOne, kRenamesSecond, kAddsASite };
     const int kHome = CCollectionManager::kHomepage;
     const int kCategory = CCollectionManager::kIndex;
@@ -1474,6 +1475,8 @@ TEST_F(Editing, AChangeTheFileCouldNotTakeGoesWithTheNextEdit)
           { "Daily News", "Renamed" }, {} },
         { "category site edited, then Refresh", kCategory, kEditSecond, kRefresh, false, kNoOne, 0, {},
           { "Daily News", "Weekly Review" }, {} },
+        { "category site edited, then the category organised", kCategory, kEditSecond, kOrganise, false, kNoOne, 0,
+          {}, { "Daily News", "Weekly Review" }, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1528,6 +1531,11 @@ TEST_F(Editing, AChangeTheFileCouldNotTakeGoesWithTheNextEdit)
             break;
         case kAddAnother:
             result = addPage(manager, "http://www.page.example/b.html", "Another Page");
+            break;
+        case kOrganise:
+            ui.Dialog("Organize Index").Select(IDC_INDEX_LIST, 0).Press(IDC_INDEX_EDIT).Press(IDCANCEL);
+            ui.Dialog("Edit Category - News").Press(IDOK);
+            result = manager.OrganizeIndex(nullptr);
             break;
         }
         EXPECT_EQ(c.result, result);
