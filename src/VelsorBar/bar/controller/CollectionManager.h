@@ -306,11 +306,17 @@ private:
     void TakeSearchResults(std::unique_ptr<CParseCollection> results, const CEngineData& engine);
     void ShowSearchEntry(CParseCollection* entry);
     int AddToHomepage(std::unique_ptr<CObjectURL> site);
-    // The site appended to the collection file at path as it is on disk
-    // (for a category's file, indexFolder is the Index's folder, else
-    // NULL); the view, when given, then shows the file. The result of
+    // One change, change(edit) of a CollectionFileEdit, to the collection
+    // file at path as it is on disk (for a category's file, indexFolder is
+    // the Index's folder, else NULL), after what the view, when given, could
+    // not write before; the view then shows the file. The result of
     // AfterEdit.
-    int AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view, const char* indexFolder);
+    template <class Change>
+    int EditFile(const CString& path, CParseCollection* view, const char* indexFolder, Change change);
+    // The same for the file of the view of the kind (the Homepage or the
+    // category shown).
+    template <class Change>
+    int EditFileOf(int kind, Change change);
     // The site added to the category of that name, wherever the Index
     // lists it now.
     int AddToCategory(const CString& name, std::unique_ptr<CObjectURL> site);

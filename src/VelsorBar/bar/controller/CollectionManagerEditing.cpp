@@ -198,11 +198,7 @@ int CCollectionManager::DeleteItem(int kind, int i)
         return 0;
     if (ItemChosenBefore(chosen) == NULL)
         return 0;
-    CParseCollection* collection = GetCollection(kind);
-    GetCollectionFile(kind, path);
-    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
-                            IndexFolderOf(kind), HeldFor(collection));
-    return AfterEdit(edit, edit.Remove(shown, i), collection);
+    return EditFileOf(kind, [&](CollectionFileEdit& edit) { return edit.Remove(shown, i); });
 }
 
 int CCollectionManager::EditItem(int kind, int i)
@@ -227,10 +223,8 @@ int CCollectionManager::EditItem(int kind, int i)
         SetSiteTexts(*item, address, name, description);
         return 1;
     }
-    CParseCollection* collection = GetCollection(kind);
-    CollectionFileEdit edit(path.Text(), collection->GetEngineName(), collection->GetCollectionURL(),
-                            IndexFolderOf(kind), HeldFor(collection));
-    return AfterEdit(edit, edit.Replace(shown, i, address, name, description), collection);
+    return EditFileOf(kind,
+                      [&](CollectionFileEdit& edit) { return edit.Replace(shown, i, address, name, description); });
 }
 
 CObjectURL* CCollectionManager::ItemChosenBefore(const ItemChoice& choice)
@@ -255,15 +249,24 @@ int CCollectionManager::AddToHomepage(std::unique_ptr<CObjectURL> site)
 {
     if (!m_homepage)
         return 0;
-    return AddToFile(Installation::HomepageFile(), *site, m_homepage.get(), NULL);
+    return EditFile(Installation::HomepageFile(), m_homepage.get(), NULL,
+                    [&site](CollectionFileEdit& edit) { return edit.Append(*site); });
 }
 
-int CCollectionManager::AddToFile(const CString& path, const CObjectURL& site, CParseCollection* view,
-                                  const char* indexFolder)
+template <class Change>
+int CCollectionManager::EditFile(const CString& path, CParseCollection* view, const char* indexFolder, Change change)
 {
     CollectionFileEdit edit(path.Text(), view ? view->GetEngineName() : "", view ? view->GetCollectionURL() : "",
                             indexFolder, HeldFor(view));
-    return AfterEdit(edit, edit.Append(site), view);
+    return AfterEdit(edit, change(edit), view);
+}
+
+template <class Change>
+int CCollectionManager::EditFileOf(int kind, Change change)
+{
+    CString path;
+    GetCollectionFile(kind, path);
+    return EditFile(path, GetCollection(kind), IndexFolderOf(kind), change);
 }
 
 // The category chosen is taken by its name: its number may name another
@@ -273,7 +276,8 @@ int CCollectionManager::AddToCategory(const CString& name, std::unique_ptr<CObje
     const char* indexFolder = Installation::IndexFolder();
     const CString path = CollectionFilePath(indexFolder, name.Text());
     const bool shown = m_index && SameFile(path.Text(), m_index->GetCurrentIndexFile());
-    return AddToFile(path, *site, shown ? m_index.get() : NULL, indexFolder);
+    return EditFile(path, shown ? m_index.get() : NULL, indexFolder,
+                    [&site](CollectionFileEdit& edit) { return edit.Append(*site); });
 }
 
 const char* CCollectionManager::IndexFolderOf(int kind) const

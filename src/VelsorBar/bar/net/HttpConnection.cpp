@@ -35,7 +35,7 @@ void SetProgress(HWND progress, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-CHttpConnection::CHttpConnection() : m_pCompletion(NULL), m_idleMs(0), m_nServerPort(80)
+CHttpConnection::CHttpConnection() : m_idleMs(0), m_nServerPort(80)
 {
 }
 
@@ -49,21 +49,19 @@ CHttpConnection::~CHttpConnection()
     if (m_hInternet)
         RequestCompletion::Forget(m_hInternet.Get());
     m_hInternet.Reset();
-    if (m_pCompletion)
-        m_pCompletion->Release();
 }
 
 int CHttpConnection::Open(const char* host, int port)
 {
     m_ServerHost = host;
     m_nServerPort = port;
-    if (m_pCompletion || TimeIsUp())
+    if (m_completion || TimeIsUp())
         return 0;
-    m_pCompletion = RequestCompletion::Start(m_ServerHost.Text(), port);
-    if (!m_pCompletion)
+    m_completion.Attach(RequestCompletion::Start(m_ServerHost.Text(), port));
+    if (!m_completion)
         return 0;
     m_hInternet.Attach(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, INTERNET_FLAG_ASYNC));
-    if (m_hInternet && !m_pCompletion->Reports(m_hInternet.Get()))
+    if (m_hInternet && !m_completion->Reports(m_hInternet.Get()))
         m_hInternet.Reset();
     if (!m_hInternet)
         return 0;
@@ -77,10 +75,10 @@ int CHttpConnection::Connect()
         return 0;
     m_hConnection.Attach(InternetConnectA(m_hInternet.Get(), m_ServerHost.Text(),
                                           static_cast<INTERNET_PORT>(m_nServerPort), NULL, NULL, INTERNET_SERVICE_HTTP,
-                                          0, m_pCompletion->Context()));
+                                          0, m_completion->Context()));
     if (!m_hConnection)
         return 0;
-    m_pCompletion->Watch();
+    m_completion->Watch();
     ApplyWaitLimits(m_hConnection.Get());
     return 1;
 }
@@ -90,10 +88,10 @@ int CHttpConnection::OpenRequest(const char* verb, const char* path)
     if (!m_hConnection || TimeIsUp())
         return 0;
     m_hRequest.Attach(HttpOpenRequestA(m_hConnection.Get(), verb, path, kHttpVersion, NULL, NULL, kRequestFlags,
-                                       m_pCompletion->Context()));
+                                       m_completion->Context()));
     if (!m_hRequest)
         return 0;
-    m_pCompletion->Watch();
+    m_completion->Watch();
     return 1;
 }
 
@@ -103,8 +101,8 @@ int CHttpConnection::Send()
         return 0;
     ApplyWaitLimits(m_hRequest.Get());
     const DWORD ms = WaitLimit();
-    m_pCompletion->Arm();
-    return m_pCompletion->Completed(HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0), ms) ? 1 : 0;
+    m_completion->Arm();
+    return m_completion->Completed(HttpSendRequestA(m_hRequest.Get(), NULL, 0, NULL, 0), ms) ? 1 : 0;
 }
 
 int CHttpConnection::ReadReply(char** reply)
@@ -251,12 +249,12 @@ bool CHttpConnection::QueryAvailable(DWORD* available) const
             return false;
         ApplyWaitLimits(m_hRequest.Get());
         const DWORD ms = WaitLimit();
-        m_pCompletion->Arm();
-        if (InternetQueryDataAvailable(m_hRequest.Get(), m_pCompletion->Available(), 0, 0)) {
-            *available = *m_pCompletion->Available();
+        m_completion->Arm();
+        if (InternetQueryDataAvailable(m_hRequest.Get(), m_completion->Available(), 0, 0)) {
+            *available = *m_completion->Available();
             return true;
         }
-        if (!m_pCompletion->Completed(FALSE, ms))
+        if (!m_completion->Completed(FALSE, ms))
             return false;
     }
 }
@@ -276,15 +274,15 @@ bool CHttpConnection::ReadExactly(char* buffer, DWORD length) const
         if (want > RequestCompletion::ReadSize)
             want = RequestCompletion::ReadSize;
         const DWORD ms = WaitLimit();
-        *m_pCompletion->Read() = 0;
-        m_pCompletion->Arm();
-        if (!m_pCompletion->Completed(
-                InternetReadFile(m_hRequest.Get(), m_pCompletion->Buffer(), want, m_pCompletion->Read()), ms))
+        *m_completion->Read() = 0;
+        m_completion->Arm();
+        if (!m_completion->Completed(
+                InternetReadFile(m_hRequest.Get(), m_completion->Buffer(), want, m_completion->Read()), ms))
             return false;
-        const DWORD read = *m_pCompletion->Read();
+        const DWORD read = *m_completion->Read();
         if (read == 0 || read > want)
             return false;
-        memcpy(buffer + got, m_pCompletion->Buffer(), read);
+        memcpy(buffer + got, m_completion->Buffer(), read);
         got += read;
     }
     return true;

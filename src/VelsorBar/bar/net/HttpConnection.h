@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "CString.h"
+#include "kit/ComPtr.h"
 #include "kit/InternetHandle.h"
 #include "net/RequestCompletion.h"
 #include "threads/Deadline.h"
@@ -84,8 +85,9 @@ private:
     bool ReceiveToPart(const char* partPath, HWND progress) const;
     bool ReceiveToFile(FILE* file, DWORD length, HWND progress) const;
 
-    // Made by Open, let go after the handles are closed.
-    RequestCompletion* m_pCompletion;
+    // Made by Open; declared before the handles, so that it is let go after
+    // they are closed.
+    ComPtr<RequestCompletion> m_completion;
     InternetHandle m_hInternet;
     InternetHandle m_hConnection;
     InternetHandle m_hRequest;
